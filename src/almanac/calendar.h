@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "almanac/cycle.h"
 
@@ -32,5 +33,25 @@ Day termDay(int year, SolarTerm term);
 
 // The lunar date of a civil day. Throws std::out_of_range outside the supported years.
 LunarDate lunarDate(Day day);
+
+// The number of days (29 or 30) of the lunar month that holds `day`.
+// Throws std::out_of_range outside the supported years.
+int lunarMonthLength(Day day);
+
+// The solar term that falls on `day`, if one does. Throws std::out_of_range
+// outside the supported years.
+std::optional<SolarTerm> termOn(Day day);
+
+// A solar term and the civil day it falls on.
+struct TermDay {
+  SolarTerm term;
+  Day day;
+  friend bool operator==(const TermDay&, const TermDay&) = default;
+};
+
+// The sectional term (节) on or before `day`: the one that began the almanac
+// month (月建) of the day, its branch `term.monthBranch()`. For 1900-01-01 it is
+// 大雪 of 1899. Throws std::out_of_range outside the supported years.
+TermDay lastSectionalTerm(Day day);
 
 }  // namespace mirvel::almanac
