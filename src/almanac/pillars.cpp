@@ -1,8 +1,6 @@
 #include "almanac/pillars.h"
 
-#include <array>
 #include <chrono>
-#include <cstddef>
 
 namespace mirvel::almanac {
 namespace {
@@ -11,44 +9,16 @@ using namespace std::chrono;
 
 constexpr Day kJiaZiDay = sys_days{1949y / October / 1};
 
-// The twelve sectional-term days of a Gregorian year (小寒, 立春, … 大雪),
-// remembered for the last two years asked for: a whole range of days asks
-// for the same few years again and again.
-const std::array<Day, 12>& sectionalTermDays(int year) {
-  struct Entry {
-    int year = 0;
-    bool filled = false;
-    std::array<Day, 12> days{};
-  };
-  thread_local std::array<Entry, 2> cache{};
-  thread_local std::size_t lastFilled = 0;
-  for (const Entry& entry : cache) {
-    if (entry.filled && entry.year == year) return entry.days;
-  }
-  std::array<Day, 12> days{};
-  for (std::size_t k = 0; k < days.size(); ++k) days[k] = termDay(year, SolarTerm(2 * static_cast<int>(k)));
-  lastFilled = 1 - lastFilled;
-  cache[lastFilled] = {year, true, days};
-  return cache[lastFilled].days;
-}
-
 }  // namespace
 
 StemBranch dayPillar(Day day) { return StemBranch(static_cast<int>(((day - kJiaZiDay).count() % 60 + 60) % 60)); }
 
 AlmanacMonth almanacMonthOf(Day day) {
-  const int year = static_cast<int>(year_month_day{day}.year());
-  const std::array<Day, 12>& terms = sectionalTermDays(year);
-  for (std::size_t k = terms.size(); k-- > 0;) {
-    if (terms[k] <= day) {
-      const SolarTerm term(2 * static_cast<int>(k));
-      // 小寒 still belongs to the almanac year of the previous 立春.
-      return {term == SolarTerm::minorCold() ? year - 1 : year, term, terms[k]};
-    }
-  }
-  // Before 小寒: the 子 month that the previous year's 大雪 began.
-  const SolarTerm heavySnow(22);
-  return {year - 1, heavySnow, termDay(year - 1, heavySnow)};
+  const TermDay begun = lastSectionalTerm(day);
+  // Every sectional term from 立春 to 大雪 falls in the Gregorian year of its
+  // almanac year; 小寒 falls in January, still in the almanac year before.
+  const int termYear = static_cast<int>(year_month_day{begun.day}.year());
+  return {begun.term == SolarTerm::minorCold() ? termYear - 1 : termYear, begun.term, begun.day};
 }
 
 Pillars pillarsOf(Day day) {
