@@ -123,6 +123,7 @@ almanac::Day parseDay(std::string_view text) {
 
 int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool terminal) {
   if (args.empty()) {
+    err << kProgram << ": no command given\n";
     printUsage(err);
     return 2;
   }
