@@ -72,8 +72,7 @@ class SqliteBackend final : public Backend {
       const std::string why = sqlite3_errmsg(db_);
       sqlite3_close(db_);
       db_ = nullptr;
-      if ((src & 0xFF) == SQLITE_NOTADB) Fail("the file is not an SQLite database.");
-      Fail("the database cannot be read (" + why + ").");
+      Fail("the file begins like an SQLite database but is damaged or incomplete (" + why + ").");
     }
   }
 

@@ -1,0 +1,143 @@
+// Files that are not almanac databases: each gives a failure that names the
+// file and says what is wrong, the connection stays closed, nothing crashes.
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "lookup/day_lookup.h"
+#include "platform/data/backend.h"
+#include "platform/data/database.h"
+#include "store_fixture.h"
+
+namespace mirvel::testing {
+namespace {
+
+using platform::DatabaseError;
+using platform::FileFormat;
+using platform::TADOConnection;
+using platform::TADOQuery;
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+const std::filesystem::path kJetFixture = std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures/jet4/hdrl-2011.mdb";
+
+struct BadFileCase {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;  // leaves nothing at the path when empty
+  FileFormat format;
+  const char* says;
+};
+
+std::vector<BadFileCase> BadFileCases() {
+  return {
+      {"missing file", nullptr, FileFormat::missing, "the file does not exist"},
+      {"a directory", [](const auto& f) { std::filesystem::create_directories(f); }, FileFormat::directory,
+       "it is a directory"},
+      {"an empty file", [](const auto& f) { WriteBytes(f, ""); }, FileFormat::empty, "the file is empty"},
+      {"a text file", [](const auto& f) { WriteBytes(f, "gn,nn\n2011-02-10,正月初八\n"); }, FileFormat::unknown,
+       "not an SQLite database"},
+      {"one byte", [](const auto& f) { WriteBytes(f, "S"); }, FileFormat::unknown, "not an SQLite database"},
+      {"an SQLite header and nothing else",
+       [](const auto& f) { WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(84, '\0')); },
+       FileFormat::sqlite, "is damaged or incomplete"},
+      {"an SQLite file cut short",
+       [](const auto& f) {
+         WriteSqliteFixture(f, {"hdrl", {"gn", "nn"}, {{"2011-02-10", "x"}}});
+         const std::string whole = ReadBytes(f);
+         WriteBytes(f, whole.substr(0, 150));
+       },
+       FileFormat::sqlite, "is damaged or incomplete"},
+      {"an Access 2000 (Jet 4) database",
+       [](const auto& f) {
+         std::filesystem::create_directories(f.parent_path());
+         std::filesystem::copy_file(kJetFixture, f);
+       },
+       FileFormat::jet4,
+#ifdef MIRVEL_WITH_JET
+       nullptr
+#else
+       "it is a Jet (Access) database; this build reads SQLite almanac files"
+#endif
+      },
+      {"an Access 97 (Jet 3) database",
+       [](const auto& f) {
+         std::string head = ReadBytes(kJetFixture).substr(0, 4096);
+         head[0x14] = 0;
+         WriteBytes(f, head);
+       },
+       FileFormat::jet3, "this build reads SQLite almanac files"},
+  };
+}
+
+TEST(StoreFiles, ABadFileFailsNamingTheFileAndWhatIsWrong) {
+  for (const auto& c : BadFileCases()) {
+    if (!c.says) continue;  // this build reads the format
+    SCOPED_TRACE(c.name);
+    TempProgramDir dir;
+    if (c.make) c.make(dir.dataFile());
+    EXPECT_EQ(platform::SniffFileFormat(dir.dataFile()), c.format);
+
+    TADOConnection connection;
+    lookup::ConfigureStore(connection, dir.programDir());
+    TADOQuery query("ADOQuery1", connection);
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second attempt opens again and fails alike
+      try {
+        lookup::ReadDayEntry(query, "2011-02-10");
+        ADD_FAILURE() << "no failure";
+      } catch (const DatabaseError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find('"' + dir.dataFile().string() + '"'), std::string::npos) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+      }
+      EXPECT_FALSE(connection.Connected());
+      EXPECT_FALSE(query.Active());
+    }
+  }
+}
+
+// A read-only connection to a file in WAL mode would create -wal and -shm files beside it.
+TEST(StoreFiles, AFileInWalModeIsReadWithoutFilesBesideIt) {
+  TempProgramDir dir;
+  WriteSqliteFixture(dir.dataFile(), {"hdrl",
+                                      {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
+                                      {{"2011-02-10", "正月初八", "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.dataFile().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const std::string before = ReadBytes(dir.dataFile());
+  ASSERT_EQ(before[18], 2) << "the fixture is not in WAL mode";
+
+  TADOConnection connection;
+  lookup::ConfigureStore(connection, dir.programDir());
+  TADOQuery query("ADOQuery1", connection);
+  EXPECT_EQ(lookup::ReadDayEntry(query, "2011-02-10").nn, "正月初八");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.dataFile().parent_path()))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"mirvel.dat"});
+  EXPECT_EQ(ReadBytes(dir.dataFile()), before);
+}
+
+// A file name with characters that mean something in a URI is still the same file.
+TEST(StoreFiles, AProgramFolderWithUnusualCharactersIsFound) {
+  TempProgramDir outer;
+  for (const char* folder : {"with space", "a?b#c%41", "程序 目录"}) {
+    SCOPED_TRACE(folder);
+    const std::filesystem::path program = outer.path() / folder;
+    WriteSqliteFixture(program / "data" / "mirvel.dat",
+                       {"hdrl",
+                        {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
+                        {{"2011-02-10", folder, "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
+    TADOConnection connection;
+    lookup::ConfigureStore(connection, program.string() + "/");
+    TADOQuery query("ADOQuery1", connection);
+    EXPECT_EQ(lookup::ReadDayEntry(query, "2011-02-10").nn, folder);
+  }
+}
+
+}  // namespace
+}  // namespace mirvel::testing
