@@ -1,0 +1,128 @@
+// The seven fixed columns of every day of 1900-2100 against an established
+// almanac library (lunar-javascript, pinned in package.json), used as a black
+// box through dump-fixed-columns.js. Any difference that is not a known one
+// below fails; every known one must still occur.
+#include "almanac/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#define MIRVEL_POPEN _popen
+#define MIRVEL_PCLOSE _pclose
+#else
+#define MIRVEL_POPEN popen
+#define MIRVEL_PCLOSE pclose
+#endif
+
+using namespace mirvel::almanac;
+using namespace std::chrono;
+
+namespace {
+
+constexpr std::array<const char*, 7> kColumns{"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj"};
+
+struct KnownDifference {
+  const char* day;
+  const char* column;
+  const char* reason;
+};
+
+// The library places the terms of 1914-1928 in UTC+8; the official calendars
+// of those years used Beijing local mean time, UTC+7:45:40, which moves these
+// two sectional terms to the day before the library's. On that day we are in
+// the new month (new month pillar; the officer repeats), the library in the old.
+constexpr std::array<KnownDifference, 4> kKnownDifferences{{
+    {"1917-12-07", "suici", "大雪 falls on 12-07 in local mean time, 12-08 in UTC+8: 壬子月 starts a day earlier"},
+    {"1917-12-07", "wuhang", "大雪 falls on 12-07 in local mean time: the officer 危 of 12-06 repeats"},
+    {"1927-09-08", "suici", "白露 falls on 09-08 in local mean time, 09-09 in UTC+8: 己酉月 starts a day earlier"},
+    {"1927-09-08", "wuhang", "白露 falls on 09-08 in local mean time: the officer 成 of 09-07 repeats"},
+}};
+static_assert(kKnownDifferences.size() == 4);
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream fields(line);
+  for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+  return cells;
+}
+
+// Runs the library's dump and returns its rows; the exit status is checked.
+std::vector<std::vector<std::string>> libraryRows() {
+  const std::string node = MIRVEL_NODE;
+  if (node.empty()) {
+    ADD_FAILURE() << "node was not found when the build was configured; install Node.js (scripts/install-deps)";
+    return {};
+  }
+  const std::string command = "\"" + node + "\" \"" + MIRVEL_SOURCE_DIR + "/tests/reference/dump-fixed-columns.js\" 1900 2100";
+  FILE* pipe = MIRVEL_POPEN(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return {};
+  }
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
+    line += buffer.data();
+    if (!line.empty() && line.back() == '\n') {
+      line.pop_back();
+      rows.push_back(split(line));
+      line.clear();
+    }
+  }
+  const int status = MIRVEL_PCLOSE(pipe);
+  EXPECT_EQ(status, 0) << command << " failed (see its message above); is tests/reference/node_modules installed "
+                       << "(npm ci --prefix tests/reference)?";
+  return rows;
+}
+
+}  // namespace
+
+TEST(Reference, TheSevenFixedColumnsAgreeOnEveryDayOf1900To2100) {
+  const auto rows = libraryRows();
+  ASSERT_EQ(rows.size(), 73414u) << "the library's dump is incomplete";
+
+  std::map<std::pair<std::string, std::string>, const KnownDifference*> known;
+  for (const KnownDifference& difference : kKnownDifferences) known[{difference.day, difference.column}] = &difference;
+  std::set<std::pair<std::string, std::string>> seen;
+  std::vector<std::string> unexpected;
+
+  sys_days day = 1900y / January / 1;
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), kColumns.size()) << "malformed row from the library: " << row.front();
+    const DayEntry entry = fixedItemsOf(day);
+    const std::array<const std::string*, 7> ours{&entry.gn,   &entry.nn,    &entry.wuhang, &entry.cong,
+                                                 &entry.tszf, &entry.suici, &entry.pzbj};
+    ASSERT_EQ(*ours[0], row[0]) << "the library's days are out of step";
+    for (std::size_t column = 1; column < kColumns.size(); ++column) {
+      if (*ours[column] == row[column]) continue;
+      const std::pair<std::string, std::string> key{row[0], kColumns[column]};
+      if (known.contains(key)) {
+        seen.insert(key);
+        continue;
+      }
+      unexpected.push_back(row[0] + " " + kColumns[column] + ": ours '" + *ours[column] + "', library '" +
+                           row[column] + "'");
+    }
+    day += days{1};
+  }
+
+  std::ostringstream first;
+  for (std::size_t i = 0; i < unexpected.size() && i < 20; ++i) first << "  " << unexpected[i] << '\n';
+  EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " unexpected differences; the first:\n" << first.str();
+  for (const KnownDifference& difference : kKnownDifferences) {
+    EXPECT_TRUE(seen.contains({difference.day, difference.column}))
+        << "known difference no longer occurs: " << difference.day << " " << difference.column << " ("
+        << difference.reason << ")";
+  }
+}
