@@ -125,7 +125,7 @@ Instant findRoot(F f, double guess, double rate) {
     t0 = t1;
     f0 = f1;
     t1 = t2;
-    if (std::abs(t1 - t0) < 1e-8) break;  // under a millisecond
+    if (std::abs(t1 - t0) < 1e-6) break;  // the last step under 0.1 s, the error far less
   }
   return Instant{t1};
 }
