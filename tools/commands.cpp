@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "almanac/entry.h"
+#include "almanac/spirits.h"
 #include "almanac_file.h"
 
 namespace mirvel::tools {
@@ -83,10 +84,17 @@ void day(const CommandContext& context) {
   for (const auto& [label, value] : rows) context.out << label << "：" << *value << '\n';
 }
 
+// why yyyy-mm-dd
+void why(const CommandContext& context) {
+  if (context.args.size() != 1) throw UsageError("why needs one date, yyyy-mm-dd");
+  context.out << almanac::explainDay(parseDay(context.args[0]));
+}
+
 // The commands, in the order the usage lists them.
-constexpr std::array<Command, 2> kCommands{{
+constexpr std::array<Command, 3> kCommands{{
     {"build", "build --from YEAR --to YEAR --output FILE", "write the almanac file for whole years", build},
     {"day", "day yyyy-mm-dd", "print one day's eleven columns", day},
+    {"why", "why yyyy-mm-dd", "explain one day's spirits, grade and 宜忌", why},
 }};
 
 void printUsage(std::ostream& stream) {

@@ -1,8 +1,87 @@
 #include "almanac/spirits.h"
 
+#include <cstdio>
+
+#include "almanac/activity_judge.h"
+#include "almanac/spirit.h"
+
 namespace mirvel::almanac {
 
-// The lists are not computed yet: every day gets four empty columns.
-DayLists dayLists(Day) { return {}; }
+namespace {
+
+// The principal term (中气) of an almanac month: 寅 雨水, 卯 春分, …, 丑 大寒.
+SolarTerm principalTermOf(Branch month) { return SolarTerm(2 * (month.index() - 1) + 1); }
+
+DayContext contextOf(Day day, const DayFacts& facts) {
+  const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
+  const Day principal = termDay(year, principalTermOf(facts.month));
+  // The month of 丑 begins in one Gregorian year and holds 大寒 in the next, or
+  // begins in January; the comparison only matters for 戌 and 寅 months.
+  return {spiritsOn(facts), facts.month, facts.day, day >= principal};
+}
+
+}  // namespace
+
+DayLists dayLists(Day day) {
+  const DayFacts facts = factsOf(day);
+  const DayContext context = contextOf(day, facts);
+  const Judgement j = judgeDay(context);
+  return {spiritNames(context.spirits, Nature::inauspicious),
+          spiritNames(context.spirits, Nature::auspicious), suitableText(j), avoidText(j)};
+}
+
+std::string explainDay(Day day) {
+  const DayFacts facts = factsOf(day);
+  const DayContext context = contextOf(day, facts);
+  const Judgement j = judgeDay(context);
+  std::string out;
+  const std::chrono::year_month_day ymd{day};
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  out += std::string(date) + "  " + std::string(context.day.stem().name()) +
+         std::string(context.day.branch().name()) + "日  " + std::string(context.month.name()) +
+         "月" + (context.afterPrincipalTerm ? "（中气后）" : "（中气前）") + "\n";
+  out += "吉神: " + spiritNames(context.spirits, Nature::auspicious) + "\n";
+  out += "凶神: " + spiritNames(context.spirits, Nature::inauspicious) + "\n";
+  std::string unlisted;
+  context.spirits.forEach([&](Spirit s) {
+    if (infoOf(s).listed) return;
+    if (!unlisted.empty()) unlisted += ' ';
+    unlisted += infoOf(s).name;
+  });
+  out += "日值: " + unlisted + "\n";
+  out += "等第: " + std::string(nameOf(j.grade)) + "\n";
+  out += "所忌之神 (卷十 宜忌):\n";
+  for (const Verdict& v : j.verdicts) {
+    out += "  " + std::string(v.who) + ": " + std::string(nameOf(v.outcome));
+    if (v.grade != Grade::none) out += " [" + std::string(nameOf(v.grade)) + "]";
+    out += " — " + std::string(v.rule) + "\n";
+    if (!v.forbidden.empty()) out += "      忌 " + formatActivities(v.forbidden) + "\n";
+    if (!v.unnoted.empty()) out += "      不注 " + formatActivities(v.unnoted) + "\n";
+  }
+  out += "各事 (卷十一 用事):\n";
+  const SpiritMask mask = SpiritMask::of(context.spirits);
+  for (int i = 0; i < kActivityCount; ++i) {
+    const auto a = static_cast<Activity>(i);
+    if (!j.favoured.contains(a) && !j.avoid.contains(a)) continue;
+    std::string favour;
+    (kAffairRules[static_cast<std::size_t>(i)].favour & mask).forEach([&](Spirit s) {
+      favour += favour.empty() ? "" : " ";
+      favour += infoOf(s).name;
+    });
+    std::string against;
+    for (const Verdict& v : j.verdicts) {
+      if (!v.forbidden.contains(a)) continue;
+      against += against.empty() ? "" : " ";
+      against += v.who;
+    }
+    const char* result = j.suitable.contains(a) ? "宜" : j.avoid.contains(a) ? "忌" : "不注";
+    out += "  " + std::string(nameOf(a)) + ": 宜[" + favour + "] 忌[" + against + "] → " + result + "\n";
+  }
+  out += "宜: " + suitableText(j) + "\n";
+  out += "忌: " + avoidText(j) + "\n";
+  return out;
+}
 
 }  // namespace mirvel::almanac

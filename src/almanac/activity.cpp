@@ -1,0 +1,299 @@
+#include "almanac/activity.h"
+
+#include <algorithm>
+#include <string>
+
+#include "almanac/activity_book.h"
+#include "almanac/activity_judge.h"
+
+namespace mirvel::almanac {
+
+std::string formatActivities(ActivitySet set) {
+  std::string out;
+  set.forEach([&out](Activity a) {
+    if (!out.empty()) out += ' ';
+    out += nameOf(a);
+  });
+  return out;
+}
+
+Activity activityNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kActivityNames.size(); ++i)
+    if (kActivityNames[i] == name) return static_cast<Activity>(i);
+  throw std::invalid_argument("no affair of the sixty is named " + std::string(name));
+}
+
+std::string_view nameOf(Grade grade) { return kGradeNames[static_cast<std::size_t>(grade)]; }
+
+std::string_view nameOf(Outcome outcome) {
+  // How the book words each outcome.
+  static constexpr std::array<std::string_view, 7> kWords{
+      "如常例", "止忌所列，余皆不忌", "吉凶相抵，不注宜亦不注忌", "诸事皆忌",
+      "不忌亦不注宜", "不忌", "从重论"};
+  static_assert(kWords.size() == static_cast<std::size_t>(Outcome::deferred) + 1);
+  return kWords[static_cast<std::size_t>(outcome)];
+}
+
+namespace {
+
+using S = Spirit;
+
+constexpr std::size_t idx(Spirit s) { return static_cast<std::size_t>(s); }
+
+// For every spirit, the affairs 卷十一 lists it against (its 忌).
+constexpr auto kForbiddenBy = [] {
+  std::array<ActivitySet, kSpiritCount> out{};
+  for (std::size_t a = 0; a < kAffairRules.size(); ++a)
+    kAffairRules[a].forbid.forEach(
+        [&](Spirit s) { out[idx(s)].insert(static_cast<Activity>(a)); });
+  return out;
+}();
+
+// 卷十 长星 短星: 忌进人口裁制经络开市立券交易纳财纳畜 (卷十一 does not list them).
+constexpr ActivitySet kStarTaboos = activitiesIn("进人口裁制经络开市立券交易纳财纳畜");
+
+// The first exception of 卷十 that fits the spirit on this day, if any.
+const Meeting* meetingFor(Spirit s, const SpiritMask& mask, Branch month) {
+  for (const Meeting& m : kMeetingRules) {
+    if (m.bad == s && ((m.months >> month.index()) & 1U) && mask.holds(m.with)) return &m;
+  }
+  return nullptr;
+}
+
+const Standing* standingFor(Spirit s) {
+  for (const Standing& st : kStandingRules)
+    if (st.bad == s) return &st;
+  return nullptr;
+}
+
+const Alias* aliasOf(Spirit s) {
+  for (const Alias& a : kAliases)
+    if (a.alias == s) return &a;
+  return nullptr;
+}
+
+// How one forbidding spirit stands on the day, before the write-up rules.
+struct Decision {
+  Outcome outcome = Outcome::usual;
+  Grade grade = Grade::none;
+  ActivitySet kept;       // onlyForbids: what stays 忌; usual: added to its own 忌
+  bool holds = false;     // 犹忌, or a graded 从忌不从宜: not spared on 德 days
+  std::string_view rule;
+};
+
+Decision decide(Spirit s, const SpiritMask& mask, Branch month) {
+  const Meeting* m = meetingFor(s, mask, month);
+  if (m != nullptr) {
+    const bool helped = !m->helpers.empty() && mask.meets(m->helpers);
+    Decision d{helped ? m->helped : m->unhelped, m->grade(), m->forbids, false, m->rule};
+    // 铺注条例: 凡天吏大时不以死败论者，遇四废岁薄逐阵仍以死败论.
+    if ((s == S::DaShi || s == S::TianLi) && d.outcome != Outcome::deferred &&
+        mask.meets(SpiritMask{S::SiFei, S::SuiBo, S::ZhuZhen})) {
+      return {Outcome::usual, Grade::none, {}, true, "铺注条例 天吏大时遇四废岁薄逐阵仍以死败论"};
+    }
+    // A meeting that keeps the spirit's 忌 (如常例, 犹忌) is a 从忌不从宜 day.
+    d.holds = d.outcome == Outcome::usual;
+    return d;
+  }
+  if (const Standing* st = standingFor(s)) {
+    if (!st->clearedBy.empty() && mask.meets(st->clearedBy))
+      return {st->whenCleared, Grade::none, {}, false, st->rule};
+    return {st->whenCleared == Outcome::everything ? Outcome::everything : Outcome::usual,
+            Grade::none, {}, st->holds, st->rule};
+  }
+  return {Outcome::usual, Grade::none, {}, false, "卷十一 用事 所忌"};
+}
+
+// 铺注条例 吉凶相抵: what a balanced spirit leaves unnoted carries its kin.
+ActivitySet carryUnnoted(ActivitySet unnoted, ActivitySet forbids) {
+  for (int round = 0; round < 2; ++round) {
+    for (const Carry& c : kCarries)
+      if (!(unnoted & c.when).empty()) unnoted |= c.also & forbids;
+  }
+  return unnoted;
+}
+
+bool isVirtueDay(const SpiritMask& mask) { return mask.meets(kVirtueDays); }
+
+}  // namespace
+
+Judgement judgeDay(const DayContext& context) {
+  Judgement j;
+  const SpiritMask mask = SpiritMask::of(context.spirits);
+  const Branch month = context.month;
+  const Branch dayBranch = context.day.branch();
+
+  // 卷十一: what the day's spirits favour.
+  for (std::size_t a = 0; a < kAffairRules.size(); ++a)
+    if (mask.meets(kAffairRules[a].favour)) j.favoured.insert(static_cast<Activity>(a));
+  // 卷十 亥子日 宜沐浴.
+  if (dayBranch.index() == 11 || dayBranch.index() == 0) j.favoured.insert(Activity::bathing);
+  // 卷十 危日、午申日: 立冬后立春前宜伐木.
+  const bool winter = month.index() == 11 || month.index() == 0 || month.index() == 1;
+  if (winter && (mask.contains(S::Wei) || dayBranch.index() == 6 || dayBranch.index() == 8))
+    j.favoured.insert(Activity::fellTrees);
+  const bool catching = mask.meets(SpiritMask{S::Zhi, S::Wei, S::Shou});
+  // 卷十 执日危日收日: 霜降后立春前宜畋猎，雨水后立夏前宜取鱼.
+  if (catching && (winter || (month.index() == 10 && context.afterPrincipalTerm)))
+    j.favoured.insert(Activity::hunt);
+  if (catching && (month.index() == 3 || month.index() == 4 ||
+                   (month.index() == 2 && context.afterPrincipalTerm)))
+    j.favoured.insert(Activity::fish);
+  // 卷十一 修仓库: 又收日母仓六合五富天仓与月恩四相时德开日并者.
+  if (mask.meets(SpiritMask{S::Shou, S::MuCang, S::LiuHe, S::WuFu, S::TianCang}) &&
+      mask.meets(SpiritMask{S::YueEn, S::SiXiang, S::ShiDe, S::Kai}))
+    j.favoured.insert(Activity::repairGranary);
+
+  // 卷十 宜忌: each forbidding spirit by its exceptions and standing.
+  ActivitySet hard;
+  ActivitySet unnoted;
+  ActivitySet stillAllowed = ActivitySet::all();
+  bool graveDay = false;  // a graded 从忌不从宜 (or worse) decided some spirit
+  struct Soft {
+    std::size_t verdict;
+    ActivitySet forbids;
+  };
+  std::vector<Soft> soft;
+  j.verdicts.reserve(16);
+  std::array<Decision, kSpiritCount> decisions{};
+  std::array<bool, kSpiritCount> decided{};
+
+  mask.forEach([&](Spirit s) {
+    ActivitySet own = kForbiddenBy[idx(s)];
+    if (s == S::ChangXing || s == S::DuanXing) own |= kStarTaboos;
+    const bool special = standingFor(s) != nullptr || aliasOf(s) != nullptr;
+    bool hasMeeting = false;
+    for (const Meeting& m : kMeetingRules) hasMeeting = hasMeeting || m.bad == s;
+    if (own.empty() && !special && !hasMeeting) return;
+    if (s == S::WuLu || s == S::ShangShuo || s == S::SiLi || s == S::SiJue) return;
+
+    Decision d;
+    const Alias* alias = aliasOf(s);
+    if (alias != nullptr && mask.contains(alias->host)) {
+      if (!decided[idx(alias->host)]) {
+        decisions[idx(alias->host)] = decide(alias->host, mask, month);
+        decided[idx(alias->host)] = true;
+      }
+      d = decisions[idx(alias->host)];
+      if (d.outcome == Outcome::onlyForbids) d.kept &= own;
+    } else {
+      d = decide(s, mask, month);
+    }
+    decisions[idx(s)] = d;
+    decided[idx(s)] = true;
+    if (d.grade != Grade::none && d.outcome != Outcome::deferred)
+      j.grade = j.grade == Grade::none ? d.grade : std::max(j.grade, d.grade);
+    if (d.grade != Grade::none && (d.outcome == Outcome::usual || d.outcome == Outcome::everything))
+      graveDay = true;
+
+    Verdict v{infoOf(s).name, d.outcome, d.grade, {}, {}, d.rule};
+    switch (d.outcome) {
+      case Outcome::usual:
+        v.forbidden = own | d.kept;
+        if (!d.holds) soft.push_back({j.verdicts.size(), v.forbidden});
+        break;
+      case Outcome::onlyForbids:
+        v.forbidden = d.kept;
+        break;
+      case Outcome::balanced: {
+        v.unnoted = carryUnnoted(own & j.favoured, own);
+        v.forbidden = own - v.unnoted;
+        break;
+      }
+      case Outcome::everything:
+        v.forbidden = ActivitySet::all();
+        j.forbidsEverything = true;
+        stillAllowed = ActivitySet{};
+        break;
+      case Outcome::unnoted:
+        v.unnoted = own;
+        break;
+      case Outcome::cleared:
+      case Outcome::deferred:
+        break;
+    }
+    j.verdicts.push_back(v);
+  });
+
+  // 卷十 上朔四离四绝: 余事皆忌，与德合赦愿并犹忌.
+  for (Spirit s : {S::ShangShuo, S::SiLi, S::SiJue}) {
+    if (!mask.contains(s)) continue;
+    j.forbidsEverything = true;
+    stillAllowed &= kStillAllowedOnEndingDays;
+    j.verdicts.push_back({infoOf(s).name, Outcome::everything, Grade::none,
+                          ActivitySet::all() - kStillAllowedOnEndingDays, {},
+                          "上朔四离四绝晦日 止不忌祭祀解除沐浴…伐木，余事皆忌"});
+  }
+  // 卷十 无禄日: 止注祭祀解除…伐木，余事不注; 与天德月德并则不以无禄论.
+  if (mask.contains(S::WuLu) && !mask.meets(SpiritMask{S::TianDe, S::YueDe})) {
+    j.verdicts.push_back({infoOf(S::WuLu).name, Outcome::unnoted, Grade::none, {},
+                          ActivitySet::all() - kNotedOnEmptyDays,
+                          "无禄日 止注祭祀解除沐浴…伐木，余事不注"});
+  }
+
+  // 卷十 百忌日, by the day's stem and branch.
+  const ActivitySet stemTaboo = kStemTaboos[static_cast<std::size_t>(context.day.stem().index())];
+  const ActivitySet branchTaboo = kBranchTaboos[static_cast<std::size_t>(dayBranch.index())];
+  if (!stemTaboo.empty())
+    j.verdicts.push_back({"日干", Outcome::usual, Grade::none, stemTaboo, {}, "百忌日 日干所忌"});
+  if (!branchTaboo.empty())
+    j.verdicts.push_back({"日支", Outcome::usual, Grade::none, branchTaboo, {}, "百忌日 日支所忌"});
+
+  // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口…出货财，如遇德犹忌及从忌不从宜之日则仍注忌.
+  if (isVirtueDay(mask) && !graveDay) {
+    for (const Soft& s : soft) {
+      j.verdicts[s.verdict].forbidden -= kSparedOnVirtueDays;
+    }
+  }
+  for (const Verdict& v : j.verdicts) {
+    hard |= v.forbidden;
+    unnoted |= v.unnoted;
+  }
+
+  // The write-up rules that hold back a 宜.
+  ActivitySet heldBack;
+  // 凡天狗寅日忌祭祀不注宜求福祈嗣.
+  if (hard.contains(Activity::sacrifice)) heldBack |= activitiesIn("祈福求嗣");
+  // 凡开日不注宜破土安葬启攒.
+  if (mask.contains(S::Kai)) heldBack |= activitiesIn("破土安葬启攒");
+  // 凡四忌四穷止忌安葬，如遇鸣吠鸣吠对亦不注宜破土启攒.
+  if (mask.meets(SpiritMask{S::SiJiAvoid, S::SiQiong})) heldBack |= activitiesIn("破土启攒");
+  // 凡忌诏命公卿招贤不注宜施恩封拜…袭爵受封 (往亡 forbids the one and not the other);
+  // 凡月厌忌行幸上官不注宜…施恩封拜.
+  if (mask.meets(SpiritMask{S::WangWang, S::QiWangWang}) ||
+      (decided[idx(S::YueYan)] && decisions[idx(S::YueYan)].outcome == Outcome::onlyForbids))
+    heldBack |= activitiesIn("袭爵受封");
+  // 凡岁薄逐阵日所宜事照月厌所忌删，所忌仍从本日.
+  if (mask.meets(SpiritMask{S::SuiBo, S::ZhuZhen})) heldBack |= kForbiddenBy[idx(S::YueYan)];
+  if (!heldBack.empty())
+    j.verdicts.push_back({"铺注条例", Outcome::unnoted, Grade::none, {}, heldBack & j.favoured,
+                          "铺注条例 不注宜"});
+  unnoted |= heldBack;
+
+  j.avoid = hard;
+  j.suitable = j.favoured - hard - unnoted;
+  if (j.forbidsEverything) j.suitable &= stillAllowed;
+
+  // 铺注条例: the days of 德合 meeting 赦愿, 诸事不忌.
+  for (const FreeDay& f : kFreeDays) {
+    if (f.month == month && f.day == context.day && !j.forbidsEverything) {
+      j.freeDay = true;
+      j.avoid = {};
+      j.suitable = j.favoured - unnoted;
+    }
+  }
+  return j;
+}
+
+std::string suitableText(const Judgement& j) {
+  if (j.suitable.empty()) return "诸事不宜";
+  return formatActivities(j.suitable);
+}
+
+std::string avoidText(const Judgement& j) {
+  if (j.forbidsEverything) return "诸事不宜";
+  if (j.avoid.empty()) return "诸事不忌";
+  return formatActivities(j.avoid);
+}
+
+}  // namespace mirvel::almanac
