@@ -4,8 +4,10 @@
 // Everything here speaks in exact instants (`Instant`, a Julian day in
 // Terrestrial Time). The calendar speaks in civil days; the one bridge between
 // the two is `chinaCivilDay`, which applies ΔT and China's civil time of the
-// year. Valid and checked for 1899–2101; precise to a few seconds of time for
-// the terms and a few tens of seconds at worst for the new moons.
+// year. Valid for 1899–2101, where terms and new moons come within 20 s of
+// published instants (tests/astronomy/reference_instants.txt); the Sun's
+// longitude is good to about half an arcsecond (12 s of time), the Moon's to
+// a few arcseconds (several seconds of time); the rest is ΔT.
 #pragma once
 
 #include <chrono>
