@@ -1,19 +1,21 @@
 // The SQLite reader behind the data components.
 //
-// The file is opened with SQLITE_OPEN_READONLY through a "file:" URI with
-// mode=ro: SQLite then never creates, writes or journals the file and takes
-// only shared (read) locks while a statement runs, so a generator that
-// rewrites the file is noticed and never blocked for longer than one lookup.
-// "immutable=1" is added only for a file in WAL mode, where a read-only
-// connection would otherwise create the -wal and -shm files beside it; an
-// almanac file is written once and then only read, so nothing is lost there.
+// The file is opened with SQLITE_OPEN_READONLY through the URI
+// "file:<path>?mode=ro&immutable=1". Read-only alone already keeps SQLite
+// from creating, writing or journalling the file, but it still takes a shared
+// lock, looks for a hot journal and re-reads the header before every lookup,
+// and on a file in WAL mode it creates -wal and -shm files beside it.
+// immutable=1 drops all of that: no lock is ever taken, no file is ever made,
+// and a lookup costs about half as much (see bench/lookup). Its price is that a
+// change made to the file in place while the program runs is not noticed;
+// the almanac file is shipped with the program and replaced, not edited, and
+// a replaced file keeps serving the open connection from the old one, as the
+// Jet reader serves the table it loaded when it opened.
 //
 // The value of the query reaches SQLite as a bound parameter of a statement
 // prepared once per table and column and kept for the connection's life.
 #include <sqlite3.h>
 
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <utility>
 
@@ -38,14 +40,6 @@ std::string UriPath(const std::filesystem::path& file) {
   return out;
 }
 
-// True when the database header says WAL mode (read and write versions 2).
-bool IsWalFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char head[20] = {};
-  in.read(head, sizeof head);
-  return in.gcount() == sizeof head && (head[18] == 2 || head[19] == 2);
-}
-
 // Brackets, not double quotes: SQLite reads an unknown double-quoted name as a
 // text literal, which would hide a missing column. Names are [A-Za-z0-9_].
 std::string QuoteName(const std::string& name) { return '[' + name + ']'; }
@@ -53,8 +47,7 @@ std::string QuoteName(const std::string& name) { return '[' + name + ']'; }
 class SqliteBackend final : public Backend {
  public:
   explicit SqliteBackend(std::filesystem::path file) : file_(std::move(file)) {
-    std::string uri = "file:" + UriPath(file_) + "?mode=ro";
-    if (IsWalFile(file_)) uri += "&immutable=1";
+    const std::string uri = "file:" + UriPath(file_) + "?mode=ro&immutable=1";
     const int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
