@@ -680,6 +680,8 @@ DayFacts factsOf(Day day) {
   f.month = month.branch();
   f.day = dayPillar(day);
   f.daysSinceSectional = static_cast<int>((day - month.start).count());
+  f.daysSincePreviousSectional =
+      static_cast<int>((day - almanacMonthOf(month.start - std::chrono::days{1}).start).count());
   // 立春 立夏 立秋 立冬 and 春分 夏至 秋分 冬至, as indexes of SolarTerm.
   f.daysToSeasonStart = daysToNext(day, {2, 8, 14, 20});
   f.daysToMidSeason = daysToNext(day, {5, 11, 17, 23});
@@ -700,8 +702,10 @@ SpiritSet spiritsOn(const DayFacts& f) {
   // 卷六 四离: 二分二至前一日; 四绝: 四立前一日.
   if (f.daysToMidSeason == 1) s.insert(Spirit::SiLi);
   if (f.daysToSeasonStart == 1) s.insert(Spirit::SiJue);
-  // 卷九 气往亡.
-  if (f.daysSinceSectional == kQiWangWangDays[m]) s.insert(Spirit::QiWangWang);
+  // 卷九 气往亡, counted from each sectional term: 小寒后三十日 may fall in the next month.
+  if (f.daysSinceSectional == kQiWangWangDays[m] ||
+      f.daysSincePreviousSectional == kQiWangWangDays[(m + 11) % 12])
+    s.insert(Spirit::QiWangWang);
   // 卷九 上朔.
   if (pillarOf(kShangShuo[static_cast<std::size_t>(f.year.stem().index())]) == f.day) s.insert(Spirit::ShangShuo);
   // 卷九 反支.

@@ -5,7 +5,11 @@
 // applies the book's tables to those facts and returns the set of spirits
 // present. The order of `Spirit` is the order of the printed lists:
 // auspicious spirits first, then inauspicious ones, each block in the order
-// of 卷十's table of contents, with a spirit's other names right after it.
+// of 卷十's table of contents, with a spirit's other names right after it;
+// where the book leaves the printed order open, as the printed almanacs have
+// it: 天罡 河魁 before 死神 (as 卷四 names the 平 day), 血支 after 天吏, 天狗
+// after 厌对, and the meetings of the two 建 (卷四 阴阳大会 … 绝阳) after the
+// 黄道黑道 spirits.
 //
 // Some members are not printed in the lists but still carry 宜忌 in 卷十: the
 // twelve 建除 officers and the 宝义制专伐 days (the day header shows them),
@@ -27,179 +31,179 @@ namespace mirvel::almanac {
 
 enum class Spirit : std::uint8_t {
   // ---- auspicious (卷十 所宜) ----
-  TianDe,        // 天德
-  YueDe,         // 月德
-  TianDeHe,      // 天德合
-  YueDeHe,       // 月德合
-  YueKong,       // 月空
-  TianEn,        // 天恩
-  TianShe,       // 天赦
-  MuCang,        // 母仓
-  TianYuan,      // 天愿
-  YueEn,         // 月恩
-  SiXiang,       // 四相
-  ShiDe,         // 时德
-  YangDe,        // 阳德
-  YinDe,         // 阴德
-  WangRi,        // 王日
-  GuanRi,        // 官日
-  ShouRi,        // 守日
-  XiangRi,       // 相日
-  MinRi,         // 民日
-  SanHe,         // 三合
-  LinRi,         // 临日
-  YiMa,          // 驿马
-  TianHou,       // 天后 (= 驿马)
-  TianMa,        // 天马
-  BingFu,        // 兵福 (= 建)
-  JiQi,          // 吉期 (= 除)
-  BingBao,       // 兵宝 (= 除)
-  TianWu,        // 天巫 (= 满)
-  FuDe,          // 福德 (= 满)
-  ShiYin,        // 时阴 (= 定)
-  TianXi,        // 天喜 (= 成)
-  TianYi,        // 天医 (= 成)
-  ShiYang,       // 时阳 (= 开)
-  ShengQi,       // 生气 (= 开)
-  BingJi,        // 兵吉
-  LiuHe,         // 六合
-  LiuYi,         // 六仪 (= 厌对)
-  WuFu,          // 五富
-  TianCang,      // 天仓
-  BuJiang,       // 不将 (阴阳不将)
-  YaoAn,         // 要安
-  JingAn,        // 敬安
-  YuYu,          // 玉宇
-  JinTang,       // 金堂
-  PuHu,          // 普护
-  FuSheng,       // 福生
-  ShengXin,      // 圣心
-  YiHou,         // 益后
-  XuShi,         // 续世
-  JieShen,       // 解神
-  ChuShen,       // 除神
-  WuHe,          // 五合
-  QingLong,      // 青龙
-  MingTang,      // 明堂
-  JinKui,        // 金匮
-  BaoGuang,      // 宝光 (黄道 天德)
-  YuTang,        // 玉堂
-  SiMing,        // 司命
-  MingFei,       // 鸣吠
-  MingFeiDui,    // 鸣吠对
+  TianDe,         // 天德
+  YueDe,          // 月德
+  TianDeHe,       // 天德合
+  YueDeHe,        // 月德合
+  YueKong,        // 月空
+  TianEn,         // 天恩
+  TianShe,        // 天赦
+  MuCang,         // 母仓
+  TianYuan,       // 天愿
+  YueEn,          // 月恩
+  SiXiang,        // 四相
+  ShiDe,          // 时德
+  YangDe,         // 阳德
+  YinDe,          // 阴德
+  WangRi,         // 王日
+  GuanRi,         // 官日
+  ShouRi,         // 守日
+  XiangRi,        // 相日
+  MinRi,          // 民日
+  SanHe,          // 三合
+  LinRi,          // 临日
+  YiMa,           // 驿马
+  TianHou,        // 天后 (= 驿马)
+  TianMa,         // 天马
+  BingFu,         // 兵福 (= 建)
+  JiQi,           // 吉期 (= 除)
+  BingBao,        // 兵宝 (= 除)
+  TianWu,         // 天巫 (= 满)
+  FuDe,           // 福德 (= 满)
+  ShiYin,         // 时阴 (= 定)
+  TianXi,         // 天喜 (= 成)
+  TianYi,         // 天医 (= 成)
+  ShiYang,        // 时阳 (= 开)
+  ShengQi,        // 生气 (= 开)
+  BingJi,         // 兵吉
+  LiuHe,          // 六合
+  LiuYi,          // 六仪 (= 厌对)
+  WuFu,           // 五富
+  TianCang,       // 天仓
+  BuJiang,        // 不将 (阴阳不将)
+  YaoAn,          // 要安
+  JingAn,         // 敬安
+  YuYu,           // 玉宇
+  JinTang,        // 金堂
+  PuHu,           // 普护
+  FuSheng,        // 福生
+  ShengXin,       // 圣心
+  YiHou,          // 益后
+  XuShi,          // 续世
+  JieShen,        // 解神
+  ChuShen,        // 除神
+  WuHe,           // 五合
+  QingLong,       // 青龙
+  MingTang,       // 明堂
+  JinKui,         // 金匮
+  BaoGuang,       // 宝光 (黄道 天德)
+  YuTang,         // 玉堂
+  SiMing,         // 司命
+  MingFei,        // 鸣吠
+  MingFeiDui,     // 鸣吠对
   // ---- inauspicious (卷十 所忌) ----
-  YueJian,       // 月建
-  XiaoShi,       // 小时 (= 月建)
-  TuFu,          // 土府 (= 月建)
-  YuePo,         // 月破
-  DaHao,         // 大耗 (= 月破)
-  SiShen,        // 死神 (= 平)
-  TianGang,      // 天罡 (阳月平, 阴月收)
-  HeKui,         // 河魁 (阳月收, 阴月平)
-  TianGou,       // 天狗 (申月满日 戌)
-  XueZhi,        // 血支 (= 闭)
-  JieSha,        // 劫煞
-  ZaiSha,        // 灾煞
-  TianHuo,       // 天火 (= 灾煞)
-  YueSha,        // 月煞
-  YueXu,         // 月虚 (= 月煞)
-  YueXing,       // 月刑
-  YueHai,        // 月害
-  YueYan,        // 月厌
-  DiHuo,         // 地火 (= 月厌)
-  YanDui,        // 厌对
-  ZhaoYao,       // 招摇 (= 厌对)
-  YinYangDaHui,  // 阴阳大会
-  YinYangXiaoHui,// 阴阳小会
-  XingHen,       // 行狠
-  LiaoLi,        // 了戾
-  GuChen,        // 孤辰
-  DanYin,        // 单阴
-  ChunYin,       // 纯阴
-  GuYang,        // 孤阳
-  ChunYang,      // 纯阳
-  SuiBo,         // 岁薄
-  ZhuZhen,       // 逐阵
-  YinYangJiaoPo, // 阴阳交破
-  YinYangJiChong,// 阴阳击冲
-  YangPoYinChong,// 阳破阴冲
+  YueJian,        // 月建
+  XiaoShi,        // 小时 (= 月建)
+  TuFu,           // 土府 (= 月建)
+  YuePo,          // 月破
+  DaHao,          // 大耗 (= 月破)
+  TianGang,       // 天罡 (阳月平, 阴月收)
+  HeKui,          // 河魁 (阳月收, 阴月平)
+  SiShen,         // 死神 (= 平)
+  JieSha,         // 劫煞
+  ZaiSha,         // 灾煞
+  TianHuo,        // 天火 (= 灾煞)
+  YueSha,         // 月煞
+  YueXu,          // 月虚 (= 月煞)
+  YueXing,        // 月刑
+  YueHai,         // 月害
+  YueYan,         // 月厌
+  DiHuo,          // 地火 (= 月厌)
+  YanDui,         // 厌对
+  ZhaoYao,        // 招摇 (= 厌对)
+  TianGou,        // 天狗 (申月满日 戌)
+  DaShi,          // 大时
+  DaBai,          // 大败 (= 大时)
+  XianChi,        // 咸池 (= 大时)
+  YouHuo,         // 游祸
+  TianLi,         // 天吏
+  ZhiSi,          // 致死 (= 天吏)
+  XueZhi,         // 血支 (= 闭)
+  SiQi,           // 死气
+  XiaoHao,        // 小耗
+  TianZei,        // 天贼
+  SiJi,           // 四击
+  SiHao,          // 四耗
+  SiFei,          // 四废
+  SiJiAvoid,      // 四忌
+  SiQiong,        // 四穷
+  BaLong,         // 八龙
+  QiNiao,         // 七鸟
+  JiuHu,          // 九虎
+  LiuShe,         // 六蛇
+  WuXu,           // 五虚
+  BaFeng,         // 八风
+  WuMu,           // 五墓
+  JiuKong,        // 九空
+  JiuKan,         // 九坎
+  JiuJiao,        // 九焦 (= 九坎)
+  TuFuTally,      // 土符
+  DiNang,         // 地囊
+  BingJin,        // 兵禁
+  DaSha,          // 大煞
+  GuiJi,          // 归忌
+  XueJi,          // 血忌
+  WangWang,       // 往亡
+  QiWangWang,     // 气往亡
+  FuRi,           // 复日
+  ChongRi,        // 重日
+  WuLi,           // 五离
+  BaZhuan,        // 八专
+  ChuShuiLong,    // 触水龙
+  TianXing,       // 天刑
+  ZhuQue,         // 朱雀
+  BaiHu,          // 白虎
+  TianLao,        // 天牢
+  YuanWu,         // 元武 (玄武)
+  GouChen,        // 勾陈
+  YinYangDaHui,   // 阴阳大会
+  YinYangXiaoHui, // 阴阳小会
+  XingHen,        // 行狠
+  LiaoLi,         // 了戾
+  GuChen,         // 孤辰
+  DanYin,         // 单阴
+  ChunYin,        // 纯阴
+  GuYang,         // 孤阳
+  ChunYang,       // 纯阳
+  SuiBo,          // 岁薄
+  ZhuZhen,        // 逐阵
+  YinYangJiaoPo,  // 阴阳交破
+  YinYangJiChong, // 阴阳击冲
+  YangPoYinChong, // 阳破阴冲
   YinDaoChongYang,// 阴道冲阳
-  YinWei,        // 阴位
-  SanYin,        // 三阴
-  YangCuo,       // 阳错
-  YinCuo,        // 阴错
-  YinYangJuCuo,  // 阴阳俱错
-  JueYin,        // 绝阴
-  JueYang,       // 绝阳
-  DaShi,         // 大时
-  DaBai,         // 大败 (= 大时)
-  XianChi,       // 咸池 (= 大时)
-  YouHuo,        // 游祸
-  TianLi,        // 天吏
-  ZhiSi,         // 致死 (= 天吏)
-  SiQi,          // 死气
-  XiaoHao,       // 小耗
-  TianZei,       // 天贼
-  SiJi,          // 四击
-  SiHao,         // 四耗
-  SiFei,         // 四废
-  SiJiAvoid,     // 四忌
-  SiQiong,       // 四穷
-  BaLong,        // 八龙
-  QiNiao,        // 七鸟
-  JiuHu,         // 九虎
-  LiuShe,        // 六蛇
-  WuXu,          // 五虚
-  BaFeng,        // 八风
-  WuMu,          // 五墓
-  JiuKong,       // 九空
-  JiuKan,        // 九坎
-  JiuJiao,       // 九焦 (= 九坎)
-  TuFuTally,     // 土符
-  DiNang,        // 地囊
-  BingJin,       // 兵禁
-  DaSha,         // 大煞
-  GuiJi,         // 归忌
-  XueJi,         // 血忌
-  WangWang,      // 往亡
-  QiWangWang,    // 气往亡
-  FuRi,          // 复日
-  ChongRi,       // 重日
-  WuLi,          // 五离
-  BaZhuan,       // 八专
-  ChuShuiLong,   // 触水龙
-  TianXing,      // 天刑
-  ZhuQue,        // 朱雀
-  BaiHu,         // 白虎
-  TianLao,       // 天牢
-  YuanWu,        // 元武 (玄武)
-  GouChen,       // 勾陈
-  WuLu,          // 无禄
-  FanZhi,        // 反支
-  ShangShuo,     // 上朔
-  SiLi,          // 四离
-  SiJue,         // 四绝
-  ChangXing,     // 长星
-  DuanXing,      // 短星
+  YinWei,         // 阴位
+  SanYin,         // 三阴
+  YangCuo,        // 阳错
+  YinCuo,         // 阴错
+  YinYangJuCuo,   // 阴阳俱错
+  JueYin,         // 绝阴
+  JueYang,        // 绝阳
+  WuLu,           // 无禄
+  FanZhi,         // 反支
+  ShangShuo,      // 上朔
+  SiLi,           // 四离
+  SiJue,          // 四绝
+  ChangXing,      // 长星
+  DuanXing,       // 短星
   // ---- not printed in the lists; their 宜忌 still count ----
-  Jian,          // 建日
-  Chu,           // 除日
-  Man,           // 满日
-  Ping,          // 平日
-  Ding,          // 定日
-  Zhi,           // 执日
-  Po,            // 破日
-  Wei,           // 危日
-  Cheng,         // 成日
-  Shou,          // 收日
-  Kai,           // 开日
-  Bi,            // 闭日
-  BaoDay,        // 宝日
-  YiDay,         // 义日
-  ZhiDay,        // 制日
-  ZhuanDay,      // 专日
-  FaDay,         // 伐日
-  TuWangYongShi, // 土王用事
+  Jian,           // 建日
+  Chu,            // 除日
+  Man,            // 满日
+  Ping,           // 平日
+  Ding,           // 定日
+  Zhi,            // 执日
+  Po,             // 破日
+  Wei,            // 危日
+  Cheng,          // 成日
+  Shou,           // 收日
+  Kai,            // 开日
+  Bi,             // 闭日
+  BaoDay,         // 宝日
+  YiDay,          // 义日
+  ZhiDay,         // 制日
+  ZhuanDay,       // 专日
+  FaDay,          // 伐日
+  TuWangYongShi,  // 土王用事
 };
 
 inline constexpr std::size_t kSpiritCount = static_cast<std::size_t>(Spirit::TuWangYongShi) + 1;
@@ -214,92 +218,92 @@ struct SpiritInfo {
 
 // Name and nature of every spirit, in the order of `Spirit` (卷十 宜忌, contents).
 inline constexpr std::array<SpiritInfo, kSpiritCount> kSpiritInfo{{
-    {"天德", Nature::auspicious, true},     {"月德", Nature::auspicious, true},
-    {"天德合", Nature::auspicious, true},   {"月德合", Nature::auspicious, true},
-    {"月空", Nature::auspicious, true},     {"天恩", Nature::auspicious, true},
-    {"天赦", Nature::auspicious, true},     {"母仓", Nature::auspicious, true},
-    {"天愿", Nature::auspicious, true},     {"月恩", Nature::auspicious, true},
-    {"四相", Nature::auspicious, true},     {"时德", Nature::auspicious, true},
-    {"阳德", Nature::auspicious, true},     {"阴德", Nature::auspicious, true},
-    {"王日", Nature::auspicious, true},     {"官日", Nature::auspicious, true},
-    {"守日", Nature::auspicious, true},     {"相日", Nature::auspicious, true},
-    {"民日", Nature::auspicious, true},     {"三合", Nature::auspicious, true},
-    {"临日", Nature::auspicious, true},     {"驿马", Nature::auspicious, true},
-    {"天后", Nature::auspicious, true},     {"天马", Nature::auspicious, true},
-    {"兵福", Nature::auspicious, true},     {"吉期", Nature::auspicious, true},
-    {"兵宝", Nature::auspicious, true},     {"天巫", Nature::auspicious, true},
-    {"福德", Nature::auspicious, true},     {"时阴", Nature::auspicious, true},
-    {"天喜", Nature::auspicious, true},     {"天医", Nature::auspicious, true},
-    {"时阳", Nature::auspicious, true},     {"生气", Nature::auspicious, true},
-    {"兵吉", Nature::auspicious, true},     {"六合", Nature::auspicious, true},
-    {"六仪", Nature::auspicious, true},     {"五富", Nature::auspicious, true},
-    {"天仓", Nature::auspicious, true},     {"不将", Nature::auspicious, true},
-    {"要安", Nature::auspicious, true},     {"敬安", Nature::auspicious, true},
-    {"玉宇", Nature::auspicious, true},     {"金堂", Nature::auspicious, true},
-    {"普护", Nature::auspicious, true},     {"福生", Nature::auspicious, true},
-    {"圣心", Nature::auspicious, true},     {"益后", Nature::auspicious, true},
-    {"续世", Nature::auspicious, true},     {"解神", Nature::auspicious, true},
-    {"除神", Nature::auspicious, true},     {"五合", Nature::auspicious, true},
-    {"青龙", Nature::auspicious, true},     {"明堂", Nature::auspicious, true},
-    {"金匮", Nature::auspicious, true},     {"宝光", Nature::auspicious, true},
-    {"玉堂", Nature::auspicious, true},     {"司命", Nature::auspicious, true},
-    {"鸣吠", Nature::auspicious, true},     {"鸣吠对", Nature::auspicious, true},
-    {"月建", Nature::inauspicious, true},   {"小时", Nature::inauspicious, true},
-    {"土府", Nature::inauspicious, true},   {"月破", Nature::inauspicious, true},
-    {"大耗", Nature::inauspicious, true},   {"死神", Nature::inauspicious, true},
-    {"天罡", Nature::inauspicious, true},   {"河魁", Nature::inauspicious, true},
-    {"天狗", Nature::inauspicious, true},   {"血支", Nature::inauspicious, true},
-    {"劫煞", Nature::inauspicious, true},   {"灾煞", Nature::inauspicious, true},
-    {"天火", Nature::inauspicious, true},   {"月煞", Nature::inauspicious, true},
-    {"月虚", Nature::inauspicious, true},   {"月刑", Nature::inauspicious, true},
-    {"月害", Nature::inauspicious, true},   {"月厌", Nature::inauspicious, true},
-    {"地火", Nature::inauspicious, true},   {"厌对", Nature::inauspicious, true},
-    {"招摇", Nature::inauspicious, true},   {"阴阳大会", Nature::inauspicious, true},
-    {"阴阳小会", Nature::inauspicious, true}, {"行狠", Nature::inauspicious, true},
-    {"了戾", Nature::inauspicious, true},   {"孤辰", Nature::inauspicious, true},
-    {"单阴", Nature::inauspicious, true},   {"纯阴", Nature::inauspicious, true},
-    {"孤阳", Nature::inauspicious, true},   {"纯阳", Nature::inauspicious, true},
-    {"岁薄", Nature::inauspicious, true},   {"逐阵", Nature::inauspicious, true},
-    {"阴阳交破", Nature::inauspicious, true}, {"阴阳击冲", Nature::inauspicious, true},
-    {"阳破阴冲", Nature::inauspicious, true}, {"阴道冲阳", Nature::inauspicious, true},
-    {"阴位", Nature::inauspicious, true},   {"三阴", Nature::inauspicious, true},
-    {"阳错", Nature::inauspicious, true},   {"阴错", Nature::inauspicious, true},
-    {"阴阳俱错", Nature::inauspicious, true}, {"绝阴", Nature::inauspicious, true},
-    {"绝阳", Nature::inauspicious, true},   {"大时", Nature::inauspicious, true},
-    {"大败", Nature::inauspicious, true},   {"咸池", Nature::inauspicious, true},
-    {"游祸", Nature::inauspicious, true},   {"天吏", Nature::inauspicious, true},
-    {"致死", Nature::inauspicious, true},   {"死气", Nature::inauspicious, true},
-    {"小耗", Nature::inauspicious, true},   {"天贼", Nature::inauspicious, true},
-    {"四击", Nature::inauspicious, true},   {"四耗", Nature::inauspicious, true},
-    {"四废", Nature::inauspicious, true},   {"四忌", Nature::inauspicious, true},
-    {"四穷", Nature::inauspicious, true},   {"八龙", Nature::inauspicious, true},
-    {"七鸟", Nature::inauspicious, true},   {"九虎", Nature::inauspicious, true},
-    {"六蛇", Nature::inauspicious, true},   {"五虚", Nature::inauspicious, true},
-    {"八风", Nature::inauspicious, true},   {"五墓", Nature::inauspicious, true},
-    {"九空", Nature::inauspicious, true},   {"九坎", Nature::inauspicious, true},
-    {"九焦", Nature::inauspicious, true},   {"土符", Nature::inauspicious, true},
-    {"地囊", Nature::inauspicious, true},   {"兵禁", Nature::inauspicious, true},
-    {"大煞", Nature::inauspicious, true},   {"归忌", Nature::inauspicious, true},
-    {"血忌", Nature::inauspicious, true},   {"往亡", Nature::inauspicious, true},
-    {"气往亡", Nature::inauspicious, true}, {"复日", Nature::inauspicious, true},
-    {"重日", Nature::inauspicious, true},   {"五离", Nature::inauspicious, true},
-    {"八专", Nature::inauspicious, true},   {"触水龙", Nature::inauspicious, true},
-    {"天刑", Nature::inauspicious, true},   {"朱雀", Nature::inauspicious, true},
-    {"白虎", Nature::inauspicious, true},   {"天牢", Nature::inauspicious, true},
-    {"元武", Nature::inauspicious, true},   {"勾陈", Nature::inauspicious, true},
-    {"无禄", Nature::inauspicious, true},   {"反支", Nature::inauspicious, true},
-    {"上朔", Nature::inauspicious, true},   {"四离", Nature::inauspicious, true},
-    {"四绝", Nature::inauspicious, true},   {"长星", Nature::inauspicious, true},
-    {"短星", Nature::inauspicious, true},
-    {"建日", Nature::inauspicious, false},  {"除日", Nature::auspicious, false},
-    {"满日", Nature::inauspicious, false},  {"平日", Nature::inauspicious, false},
-    {"定日", Nature::auspicious, false},    {"执日", Nature::auspicious, false},
-    {"破日", Nature::inauspicious, false},  {"危日", Nature::auspicious, false},
-    {"成日", Nature::auspicious, false},    {"收日", Nature::inauspicious, false},
-    {"开日", Nature::auspicious, false},    {"闭日", Nature::inauspicious, false},
-    {"宝日", Nature::auspicious, false},    {"义日", Nature::auspicious, false},
-    {"制日", Nature::auspicious, false},    {"专日", Nature::inauspicious, false},
-    {"伐日", Nature::inauspicious, false},  {"土王用事", Nature::inauspicious, false},
+    {"天德", Nature::auspicious, true},  {"月德", Nature::auspicious, true},
+    {"天德合", Nature::auspicious, true},  {"月德合", Nature::auspicious, true},
+    {"月空", Nature::auspicious, true},  {"天恩", Nature::auspicious, true},
+    {"天赦", Nature::auspicious, true},  {"母仓", Nature::auspicious, true},
+    {"天愿", Nature::auspicious, true},  {"月恩", Nature::auspicious, true},
+    {"四相", Nature::auspicious, true},  {"时德", Nature::auspicious, true},
+    {"阳德", Nature::auspicious, true},  {"阴德", Nature::auspicious, true},
+    {"王日", Nature::auspicious, true},  {"官日", Nature::auspicious, true},
+    {"守日", Nature::auspicious, true},  {"相日", Nature::auspicious, true},
+    {"民日", Nature::auspicious, true},  {"三合", Nature::auspicious, true},
+    {"临日", Nature::auspicious, true},  {"驿马", Nature::auspicious, true},
+    {"天后", Nature::auspicious, true},  {"天马", Nature::auspicious, true},
+    {"兵福", Nature::auspicious, true},  {"吉期", Nature::auspicious, true},
+    {"兵宝", Nature::auspicious, true},  {"天巫", Nature::auspicious, true},
+    {"福德", Nature::auspicious, true},  {"时阴", Nature::auspicious, true},
+    {"天喜", Nature::auspicious, true},  {"天医", Nature::auspicious, true},
+    {"时阳", Nature::auspicious, true},  {"生气", Nature::auspicious, true},
+    {"兵吉", Nature::auspicious, true},  {"六合", Nature::auspicious, true},
+    {"六仪", Nature::auspicious, true},  {"五富", Nature::auspicious, true},
+    {"天仓", Nature::auspicious, true},  {"不将", Nature::auspicious, true},
+    {"要安", Nature::auspicious, true},  {"敬安", Nature::auspicious, true},
+    {"玉宇", Nature::auspicious, true},  {"金堂", Nature::auspicious, true},
+    {"普护", Nature::auspicious, true},  {"福生", Nature::auspicious, true},
+    {"圣心", Nature::auspicious, true},  {"益后", Nature::auspicious, true},
+    {"续世", Nature::auspicious, true},  {"解神", Nature::auspicious, true},
+    {"除神", Nature::auspicious, true},  {"五合", Nature::auspicious, true},
+    {"青龙", Nature::auspicious, true},  {"明堂", Nature::auspicious, true},
+    {"金匮", Nature::auspicious, true},  {"宝光", Nature::auspicious, true},
+    {"玉堂", Nature::auspicious, true},  {"司命", Nature::auspicious, true},
+    {"鸣吠", Nature::auspicious, true},  {"鸣吠对", Nature::auspicious, true},
+    {"月建", Nature::inauspicious, true},  {"小时", Nature::inauspicious, true},
+    {"土府", Nature::inauspicious, true},  {"月破", Nature::inauspicious, true},
+    {"大耗", Nature::inauspicious, true},  {"天罡", Nature::inauspicious, true},
+    {"河魁", Nature::inauspicious, true},  {"死神", Nature::inauspicious, true},
+    {"劫煞", Nature::inauspicious, true},  {"灾煞", Nature::inauspicious, true},
+    {"天火", Nature::inauspicious, true},  {"月煞", Nature::inauspicious, true},
+    {"月虚", Nature::inauspicious, true},  {"月刑", Nature::inauspicious, true},
+    {"月害", Nature::inauspicious, true},  {"月厌", Nature::inauspicious, true},
+    {"地火", Nature::inauspicious, true},  {"厌对", Nature::inauspicious, true},
+    {"招摇", Nature::inauspicious, true},  {"天狗", Nature::inauspicious, true},
+    {"大时", Nature::inauspicious, true},  {"大败", Nature::inauspicious, true},
+    {"咸池", Nature::inauspicious, true},  {"游祸", Nature::inauspicious, true},
+    {"天吏", Nature::inauspicious, true},  {"致死", Nature::inauspicious, true},
+    {"血支", Nature::inauspicious, true},  {"死气", Nature::inauspicious, true},
+    {"小耗", Nature::inauspicious, true},  {"天贼", Nature::inauspicious, true},
+    {"四击", Nature::inauspicious, true},  {"四耗", Nature::inauspicious, true},
+    {"四废", Nature::inauspicious, true},  {"四忌", Nature::inauspicious, true},
+    {"四穷", Nature::inauspicious, true},  {"八龙", Nature::inauspicious, true},
+    {"七鸟", Nature::inauspicious, true},  {"九虎", Nature::inauspicious, true},
+    {"六蛇", Nature::inauspicious, true},  {"五虚", Nature::inauspicious, true},
+    {"八风", Nature::inauspicious, true},  {"五墓", Nature::inauspicious, true},
+    {"九空", Nature::inauspicious, true},  {"九坎", Nature::inauspicious, true},
+    {"九焦", Nature::inauspicious, true},  {"土符", Nature::inauspicious, true},
+    {"地囊", Nature::inauspicious, true},  {"兵禁", Nature::inauspicious, true},
+    {"大煞", Nature::inauspicious, true},  {"归忌", Nature::inauspicious, true},
+    {"血忌", Nature::inauspicious, true},  {"往亡", Nature::inauspicious, true},
+    {"气往亡", Nature::inauspicious, true},  {"复日", Nature::inauspicious, true},
+    {"重日", Nature::inauspicious, true},  {"五离", Nature::inauspicious, true},
+    {"八专", Nature::inauspicious, true},  {"触水龙", Nature::inauspicious, true},
+    {"天刑", Nature::inauspicious, true},  {"朱雀", Nature::inauspicious, true},
+    {"白虎", Nature::inauspicious, true},  {"天牢", Nature::inauspicious, true},
+    {"元武", Nature::inauspicious, true},  {"勾陈", Nature::inauspicious, true},
+    {"阴阳大会", Nature::inauspicious, true},  {"阴阳小会", Nature::inauspicious, true},
+    {"行狠", Nature::inauspicious, true},  {"了戾", Nature::inauspicious, true},
+    {"孤辰", Nature::inauspicious, true},  {"单阴", Nature::inauspicious, true},
+    {"纯阴", Nature::inauspicious, true},  {"孤阳", Nature::inauspicious, true},
+    {"纯阳", Nature::inauspicious, true},  {"岁薄", Nature::inauspicious, true},
+    {"逐阵", Nature::inauspicious, true},  {"阴阳交破", Nature::inauspicious, true},
+    {"阴阳击冲", Nature::inauspicious, true},  {"阳破阴冲", Nature::inauspicious, true},
+    {"阴道冲阳", Nature::inauspicious, true},  {"阴位", Nature::inauspicious, true},
+    {"三阴", Nature::inauspicious, true},  {"阳错", Nature::inauspicious, true},
+    {"阴错", Nature::inauspicious, true},  {"阴阳俱错", Nature::inauspicious, true},
+    {"绝阴", Nature::inauspicious, true},  {"绝阳", Nature::inauspicious, true},
+    {"无禄", Nature::inauspicious, true},  {"反支", Nature::inauspicious, true},
+    {"上朔", Nature::inauspicious, true},  {"四离", Nature::inauspicious, true},
+    {"四绝", Nature::inauspicious, true},  {"长星", Nature::inauspicious, true},
+    {"短星", Nature::inauspicious, true},  {"建日", Nature::inauspicious, false},
+    {"除日", Nature::auspicious, false},  {"满日", Nature::inauspicious, false},
+    {"平日", Nature::inauspicious, false},  {"定日", Nature::auspicious, false},
+    {"执日", Nature::auspicious, false},  {"破日", Nature::inauspicious, false},
+    {"危日", Nature::auspicious, false},  {"成日", Nature::auspicious, false},
+    {"收日", Nature::inauspicious, false},  {"开日", Nature::auspicious, false},
+    {"闭日", Nature::inauspicious, false},  {"宝日", Nature::auspicious, false},
+    {"义日", Nature::auspicious, false},  {"制日", Nature::auspicious, false},
+    {"专日", Nature::inauspicious, false},  {"伐日", Nature::inauspicious, false},
+    {"土王用事", Nature::inauspicious, false},
 }};
 static_assert(kSpiritInfo.size() == kSpiritCount);
 
@@ -335,6 +339,7 @@ struct DayFacts {
   Branch month;               // 月建: the branch of the almanac month
   StemBranch day;             // the day pillar
   int daysSinceSectional = 0; // days since the month's sectional term (0 on the term's day)
+  int daysSincePreviousSectional = 0;  // days since the sectional term of the month before
   int daysToSeasonStart = 0;  // days until the next 四立 (立春 立夏 立秋 立冬); 1 = the next day
   int daysToMidSeason = 0;    // days until the next 二分二至 (春分 夏至 秋分 冬至); 1 = the next day
   LunarDate lunar;            // the lunar date
