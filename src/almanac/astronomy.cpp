@@ -13,8 +13,8 @@ namespace {
 
 constexpr double kJ2000 = 2451545.0;
 constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr double kArcsecond = 1.0 / 3600.0;      // in degrees
-constexpr double kUnixEpochJD = 2440587.5;       // 1970-01-01 00:00
+constexpr double kArcsecond = 1.0 / 3600.0;       // in degrees
+constexpr double kUnixEpochJD = 2440587.5;        // 1970-01-01 00:00
 constexpr double kTropicalYear = 365.2421896698;  // days
 constexpr double kSynodicMonth = 29.530588861;    // days
 
@@ -45,9 +45,9 @@ double vsopSeries(const std::span<const series::VsopTerm> (&powers)[N], double t
   return sum * 1e-8;
 }
 
-const std::span<const series::VsopTerm> kEarthL[] = {
-    series::kEarthL0, series::kEarthL1, series::kEarthL2,
-    series::kEarthL3, series::kEarthL4, series::kEarthL5};
+const std::span<const series::VsopTerm> kEarthL[] = {series::kEarthL0, series::kEarthL1,
+                                                     series::kEarthL2, series::kEarthL3,
+                                                     series::kEarthL4, series::kEarthL5};
 const std::span<const series::VsopTerm> kEarthR[] = {
     series::kEarthR0, series::kEarthR1, series::kEarthR2, series::kEarthR3, series::kEarthR4};
 
@@ -76,7 +76,7 @@ double moonLongitudeWithoutNutation(Instant t) {
       134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699.0 - T4 / 14712000.0;
   const double F =
       93.2720950 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000.0 + T4 / 863310000.0;
-  const double A1 = 119.75 + 131.849 * T;  // action of Venus
+  const double A1 = 119.75 + 131.849 * T;    // action of Venus
   const double A2 = 53.09 + 479264.290 * T;  // action of Jupiter
   const double E = 1.0 - 0.002516 * T - 0.0000074 * T2;
 
@@ -194,9 +194,8 @@ Instant solarTermInstant(int year, SolarTerm term) {
   // The March equinox of `year` in the mean, then the term's mean distance from it.
   const double equinox = 2451623.80984 + kTropicalYear * (year - 2000);
   const double guess = equinox + (15.0 * term.index() - 75.0) / 360.0 * kTropicalYear;
-  return findRoot(
-      [target](Instant t) { return signedAngle(sunApparentLongitude(t) - target); }, guess,
-      360.0 / kTropicalYear);
+  return findRoot([target](Instant t) { return signedAngle(sunApparentLongitude(t) - target); },
+                  guess, 360.0 / kTropicalYear);
 }
 
 Instant newMoonNear(Instant t) {
@@ -206,8 +205,7 @@ Instant newMoonNear(Instant t) {
         return signedAngle(moonLongitudeWithoutNutation(u) - sunLongitudeWithoutNutation(u));
       },
       // The mean new moon nearest to t, from the mean new moon of 2000-01-06.
-      2451550.09766 +
-          kSynodicMonth * std::round((t.jdTT - 2451550.09766) / kSynodicMonth),
+      2451550.09766 + kSynodicMonth * std::round((t.jdTT - 2451550.09766) / kSynodicMonth),
       360.0 / kSynodicMonth);
 }
 

@@ -32,11 +32,11 @@ struct OfficialTermDay {
   Day day;
 };
 constexpr std::array kOfficialTermDays = {
-    // 小雪: the 1912 official calendar (民国元年历书), as in the HKO 1901–2100 table.
+    // 小雪: the official calendar of 1912 prints the 23rd; computed 23:48 on the 22nd.
     OfficialTermDay{1912, SolarTerm(21), 1912y / 11 / 23},
-    // 秋分: the 1913 official calendar (民国二年历书), as in the HKO 1901–2100 table.
+    // 秋分: the official calendar of 1913 prints the 24th; computed 23:53 on the 23rd.
     OfficialTermDay{1913, SolarTerm(17), 1913y / 9 / 24},
-    // 大寒: computes to 1979-01-20 23:59:56; the 1979 official calendar (紫金山天文台) prints the 21st.
+    // 大寒: the official calendar of 1979 (PMO) prints the 21st; computed 23:59:56 on the 20th.
     OfficialTermDay{1979, SolarTerm(1), 1979y / 1 / 21},
 };
 static_assert(kOfficialTermDays.size() == 3);
@@ -132,8 +132,8 @@ Tables build() {
                                std::to_string(year) + "'s winter solstice");
       }
     } else if (end - begin != 12) {
-      throw std::logic_error(std::to_string(end - begin) + " months after " +
-                             std::to_string(year) + "'s winter solstice");
+      throw std::logic_error(std::to_string(end - begin) + " months after " + std::to_string(year) +
+                             "'s winter solstice");
     }
     int number = 11;
     int lunarYear = year;  // months 11 and 12 belong to the year of the 正月 before them

@@ -46,7 +46,8 @@ struct Reference {
 };
 
 std::vector<Reference> readReferences() {
-  const std::string path = std::string(MIRVEL_SOURCE_DIR) + "/tests/astronomy/reference_instants.txt";
+  const std::string path =
+      std::string(MIRVEL_SOURCE_DIR) + "/tests/astronomy/reference_instants.txt";
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot open " + path);
   std::vector<Reference> refs;
@@ -64,10 +65,14 @@ std::vector<Reference> readReferences() {
     const sys_days day = year{y} / mo / d;
     const double jd = julianDay(day, h, mi, s);
     double jdTT = 0;
-    if (scale == "TT") jdTT = jd;
-    else if (scale == "UT") jdTT = fromUT(jd).jdTT;
-    else if (scale == "UTC+8") jdTT = fromUT(jd - 8.0 / 24).jdTT;
-    else throw std::runtime_error(path + ": unknown time scale in: " + line);
+    if (scale == "TT")
+      jdTT = jd;
+    else if (scale == "UT")
+      jdTT = fromUT(jd).jdTT;
+    else if (scale == "UTC+8")
+      jdTT = fromUT(jd - 8.0 / 24).jdTT;
+    else
+      throw std::runtime_error(path + ": unknown time scale in: " + line);
     // Our own error budget is 20 s; a time rounded to the minute adds 30 s.
     refs.push_back({line, event, jdTT, timeFields == 3 ? 20.0 : 50.0});
   }
@@ -143,8 +148,9 @@ TEST(Astronomy, RootsHitTheirLongitudes) {
       EXPECT_EQ(static_cast<int>(year_month_day{chinaCivilDay(t)}.year()), y) << y << " " << k;
     }
     const Instant moon = newMoonNear(fromUT(julianDay(year{y} / 6 / 1, 0, 0, 0)));
-    largest = std::max(largest, std::abs(std::remainder(
-                                    moonApparentLongitude(moon) - sunApparentLongitude(moon), 360.0)));
+    largest = std::max(
+        largest,
+        std::abs(std::remainder(moonApparentLongitude(moon) - sunApparentLongitude(moon), 360.0)));
   }
   EXPECT_LT(largest * 3600, 0.01) << "arcseconds";
 }
@@ -157,10 +163,9 @@ TEST(Astronomy, CivilDayUsesTheTimeOfTheYear) {
     sys_days civilDay;
   };
   const Case kCases[] = {
-      {1913y / 6 / 1, 1913y / 6 / 2},  // UTC+8
-      {1914y / 6 / 1, 1914y / 6 / 1},  // local mean time
-      {1927y / 9 / 7, 1927y / 9 / 7},
-      {1929y / 6 / 1, 1929y / 6 / 2},  // UTC+8 again
+      {1913y / 6 / 1, 1913y / 6 / 2},                                    // UTC+8
+      {1914y / 6 / 1, 1914y / 6 / 1},                                    // local mean time
+      {1927y / 9 / 7, 1927y / 9 / 7},   {1929y / 6 / 1, 1929y / 6 / 2},  // UTC+8 again
       {2057y / 9 / 28, 2057y / 9 / 29},
   };
   for (const Case& c : kCases) {
