@@ -1,0 +1,56 @@
+// Helpers shared by the Jet tests: a store opened on any file, and the first
+// row of each key as a second reader sees a table.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lookup/day_lookup.h"
+#include "mdb_reader.h"
+#include "platform/data/database.h"
+
+namespace mirvel::testing {
+
+// The store's connection and query on `file`, as the program holds them.
+class StoreOn {
+ public:
+  explicit StoreOn(const std::filesystem::path& file) {
+    connection.ConnectionString =
+        "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=" + file.string() +
+        ";persist security info=true;jet oledb:database password=";
+  }
+  lookup::TDayEntry Read(const std::string& key) { return lookup::ReadDayEntry(query, key); }
+
+  platform::TADOConnection connection;
+  platform::TADOQuery query{"ADOQuery1", connection};
+};
+
+// The day entry of one row given by column names; NULL and a missing column read as empty text.
+inline lookup::TDayEntry EntryOf(const std::vector<std::string>& columns,
+                                 const std::vector<std::optional<std::string>>& row) {
+  std::map<std::string, std::string> v;
+  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) v[columns[i]] = row[i].value_or("");
+  return {v["gn"], v["nn"], v["wuhang"], v["cong"], v["tszf"], v["suici"],
+          v["pzbj"], v["xsyq"], v["jsyq"], v["yi"], v["ji"]};
+}
+
+// Each gn of `read` with the entry of its first row, in table order.
+inline std::vector<std::pair<std::string, lookup::TDayEntry>> FirstRowsByKey(const ReferenceRead& read) {
+  std::vector<std::pair<std::string, lookup::TDayEntry>> out;
+  std::map<std::string, bool> seen;
+  for (const auto& row : read.rows) {
+    lookup::TDayEntry entry = EntryOf(read.columns, row);
+    if (seen.emplace(entry.gn, true).second) out.emplace_back(entry.gn, std::move(entry));
+  }
+  return out;
+}
+
+// The shared fixture `name` of shared/fixtures/jet4.
+inline std::filesystem::path SharedJetFixture(const std::string& name) {
+  return (std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures" / "jet4" / name).lexically_normal();
+}
+
+}  // namespace mirvel::testing
