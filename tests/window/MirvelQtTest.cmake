@@ -2,6 +2,12 @@
 # almanac fixtures made with SQLite, an error-box closer and a recording
 # address opener. Included by tests/links and tests/window.
 include_guard(GLOBAL)
+if(NOT MIRVEL_BUILD_GUI)
+  # A build without the window (the Windows cross build) has nothing to test here.
+  function(mirvel_add_qt_test)
+  endfunction()
+  return()
+endif()
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 find_package(SQLite3 REQUIRED)
 
