@@ -1,6 +1,7 @@
 // Files that are not almanac databases: each gives a failure that names the
 // file and says what is wrong, the connection stays closed, nothing crashes.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -68,7 +69,19 @@ std::vector<BadFileCase> BadFileCases() {
          head[0x14] = 0;
          WriteBytes(f, head);
        },
-       FileFormat::jet3, "this build reads SQLite almanac files"},
+       FileFormat::jet3, "a version this build cannot read; this build reads SQLite"},
+      {"an Access 2007 database",
+       [](const auto& f) {
+         std::string head = ReadBytes(kJetFixture).substr(0, 4096);
+         head.replace(4, 15, "Standard ACE DB");
+         WriteBytes(f, head);
+       },
+       FileFormat::ace, "a version this build cannot read; this build reads SQLite"},
+      {"a named pipe", [](const auto& f) {
+         std::filesystem::create_directories(f.parent_path());
+         ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+       },
+       FileFormat::special, "it is not a regular file"},
   };
 }
 

@@ -13,6 +13,12 @@ namespace {
   throw DatabaseError("Cannot open the almanac file \"" + DisplayPath(file) + "\": " + what);
 }
 
+#ifdef MIRVEL_WITH_JET
+constexpr std::string_view kThisBuildReads = "this build reads SQLite and Jet 4.0 (Access 2000) almanac files.";
+#else
+constexpr std::string_view kThisBuildReads = "this build reads SQLite almanac files.";
+#endif
+
 }  // namespace
 
 FileFormat SniffFileFormat(const std::filesystem::path& file) {
@@ -21,6 +27,7 @@ FileFormat SniffFileFormat(const std::filesystem::path& file) {
   if (status.type() == std::filesystem::file_type::not_found) return FileFormat::missing;
   if (ec) return FileFormat::unknown;
   if (status.type() == std::filesystem::file_type::directory) return FileFormat::directory;
+  if (status.type() != std::filesystem::file_type::regular) return FileFormat::special;  // a pipe would block
 
   std::ifstream in(file, std::ios::binary);
   if (!in) return FileFormat::unknown;
@@ -48,6 +55,8 @@ std::unique_ptr<Backend> OpenBackend(const std::filesystem::path& file) {
       Fail(file, "the file does not exist.");
     case FileFormat::directory:
       Fail(file, "it is a directory, not a database file.");
+    case FileFormat::special:
+      Fail(file, "it is not a regular file.");
     case FileFormat::empty:
       Fail(file, "the file is empty.");
     case FileFormat::sqlite:
@@ -56,11 +65,11 @@ std::unique_ptr<Backend> OpenBackend(const std::filesystem::path& file) {
 #ifdef MIRVEL_WITH_JET
       return OpenJetBackend(file);
 #else
-      Fail(file, "it is a Jet (Access) database; this build reads SQLite almanac files.");
+      Fail(file, "it is a Jet (Access) database; " + std::string(kThisBuildReads));
 #endif
     case FileFormat::jet3:
     case FileFormat::ace:
-      Fail(file, "it is an Access database of a version this build cannot read; this build reads SQLite almanac files.");
+      Fail(file, "it is an Access database of a version this build cannot read; " + std::string(kThisBuildReads));
     case FileFormat::unknown:
       break;
   }

@@ -49,6 +49,7 @@ class Backend {
 enum class FileFormat {
   missing,    // no file at the path
   directory,  // a directory, not a file
+  special,    // a pipe, socket or device, which is never read
   empty,      // zero bytes
   sqlite,     // "SQLite format 3\0"
   jet3,       // "Standard Jet DB" at offset 4, version byte 0 (Access 97)
