@@ -116,15 +116,18 @@ TEST_F(Lookup, ReadDayEntryReplacesTheQueryTextWithTheOneSelectLine) {
   EXPECT_TRUE(query.Active());
 }
 
-TEST_F(Lookup, ShowsEveryValueInItsBoxInTheFixedOrder) {
+TEST_F(Lookup, ShowsEveryValueInItsBoxInTheFixedOrderEachTimeTheDayIsLookedUp) {
   Write();
+  lookup::LookupDay(query, 2011y / February / 10d, boxes);
+  ASSERT_EQ(boxes.shown.size(), 11u);
   lookup::LookupDay(query, 2011y / February / 10d, boxes);
   const std::vector<std::pair<Column, std::string>> expected = {
       {Column::jsyq, "值 jsyq "}, {Column::xsyq, "值 xsyq "},     {Column::pzbj, "值 pzbj "},
       {Column::tszf, "值 tszf "}, {Column::suici, "值 suici "},   {Column::wuhang, "值 wuhang "},
       {Column::cong, "值 cong "}, {Column::gn, "2011-02-10"},     {Column::nn, "值 nn "},
       {Column::yi, "值 yi "},     {Column::ji, "值 ji "}};
-  EXPECT_EQ(boxes.shown, expected);
+  EXPECT_EQ(std::vector(boxes.shown.begin(), boxes.shown.begin() + 11), expected);
+  EXPECT_EQ(std::vector(boxes.shown.begin() + 11, boxes.shown.end()), expected);
 }
 
 TEST_F(Lookup, ADayWithoutARowEmptiesAllElevenBoxes) {
