@@ -653,10 +653,10 @@ const std::array<Day, 24>& termDays(int year) {
 }
 
 // Days from `day` to the first later-or-same day of any of the given terms
-// (term indexes in Gregorian order).
+// (term indexes in Gregorian order), or kTermOutOfReach past kLastYear.
 int daysToNext(Day day, const std::array<int, 4>& terms) {
   const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
-  for (int y = year; y <= year + 1; ++y) {
+  for (int y = year; y <= year + 1 && y <= kLastYear; ++y) {
     const std::array<Day, 24>& days = termDays(y);
     int best = -1;
     for (int t : terms) {
@@ -668,7 +668,7 @@ int daysToNext(Day day, const std::array<int, 4>& terms) {
     }
     if (best >= 0) return best;
   }
-  throw std::out_of_range("no term after the day");
+  return kTermOutOfReach;
 }
 
 }  // namespace
@@ -680,8 +680,11 @@ DayFacts factsOf(Day day) {
   f.month = month.branch();
   f.day = dayPillar(day);
   f.daysSinceSectional = static_cast<int>((day - month.start).count());
+  const Day dayBefore = month.start - std::chrono::days{1};
   f.daysSincePreviousSectional =
-      static_cast<int>((day - almanacMonthOf(month.start - std::chrono::days{1}).start).count());
+      static_cast<int>(std::chrono::year_month_day{dayBefore}.year()) < kFirstYear
+          ? kTermOutOfReach
+          : static_cast<int>((day - almanacMonthOf(dayBefore).start).count());
   // 立春 立夏 立秋 立冬 and 春分 夏至 秋分 冬至, as indexes of SolarTerm.
   f.daysToSeasonStart = daysToNext(day, {2, 8, 14, 20});
   f.daysToMidSeason = daysToNext(day, {5, 11, 17, 23});

@@ -333,7 +333,11 @@ class SpiritSet {
   std::bitset<kSpiritCount> bits_;
 };
 
-// What the placement rules of a day look at.
+// A distance to a term that lies beyond the supported years.
+inline constexpr int kTermOutOfReach = 999;
+
+// What the placement rules of a day look at. Distances to terms outside the
+// supported years are kTermOutOfReach.
 struct DayFacts {
   StemBranch year;            // the year pillar (changes on 立春)
   Branch month;               // 月建: the branch of the almanac month
