@@ -30,36 +30,40 @@ bool OnPath(const std::string& name) {
 }
 
 VirtualDisplay::VirtualDisplay() {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    close(pipeFds[0]);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    const std::string fd = std::to_string(pipeFds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
+  // A display number that no server holds: Xvfb refuses one that is taken, and
+  // the server is ready once it accepts a connection.
+  const int first = 200 + static_cast<int>(getpid() % 500);
+  for (int number = first; number < first + 40; ++number) {
+    const std::string name = ":" + std::to_string(number);
+    if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0 ||
+        access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0)
+      continue;
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // the number was taken after all
+      if (Display* display = XOpenDisplay(name.c_str())) {
+        XCloseDisplay(display);
+        pid_ = pid;
+        name_ = name;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
   }
-  close(pipeFds[1]);
-  std::string number;
-  pollfd readable{pipeFds[0], POLLIN, 0};
-  while (poll(&readable, 1, 10000) > 0) {
-    char c;
-    if (read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
-  }
-  close(pipeFds[0]);
-  if (number.empty()) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    throw std::runtime_error("Xvfb did not start");
-  }
-  name_ = ":" + number;
+  throw std::runtime_error("Xvfb did not start");
 }
 
 VirtualDisplay::~VirtualDisplay() {
