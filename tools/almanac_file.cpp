@@ -147,7 +147,11 @@ BuildSummary writeAlmanacFile(const fs::path& target, int fromYear, int toYear,
   BuildSummary summary;
   {
     Database db(temporary.path());
-    db.execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;");
+    // UTF-16 holds a Chinese character in two bytes against UTF-8's three: the
+    // file is a fifth smaller, and readers still get UTF-8 from sqlite3_column_text.
+    // No journal: the file is new and is renamed into place only when complete.
+    db.execute("PRAGMA encoding='UTF-16le'; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+               "PRAGMA locking_mode=EXCLUSIVE;");
     db.execute(
         "CREATE TABLE hdrl (gn TEXT, nn TEXT, wuhang TEXT, cong TEXT, tszf TEXT, suici TEXT, pzbj TEXT, "
         "xsyq TEXT, jsyq TEXT, yi TEXT, ji TEXT)");

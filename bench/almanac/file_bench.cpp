@@ -10,6 +10,7 @@
 #include <string>
 
 #include "almanac/entry.h"
+#include "almanac/spirits.h"
 #include "almanac_file.h"
 
 #ifdef _WIN32
@@ -36,6 +37,17 @@ std::size_t engineFixedColumns() {
     const mirvel::almanac::DayEntry entry = mirvel::almanac::fixedItemsOf(day);
     bytes += entry.gn.size() + entry.nn.size() + entry.wuhang.size() + entry.cong.size() + entry.tszf.size() +
              entry.suici.size() + entry.pzbj.size();
+  }
+  return bytes;
+}
+
+// The four lists of every day of 1900-2100; returns their total length.
+std::size_t engineLists() {
+  using namespace std::chrono;
+  std::size_t bytes = 0;
+  for (sys_days day = 1900y / January / 1; day <= sys_days{2100y / December / 31}; day += days{1}) {
+    const mirvel::almanac::DayLists lists = mirvel::almanac::dayLists(day);
+    bytes += lists.inauspicious.size() + lists.auspicious.size() + lists.suitable.size() + lists.avoid.size();
   }
   return bytes;
 }
@@ -79,13 +91,19 @@ int main(int argc, char** argv) {
     bestEngine = std::min(bestEngine, secondsSince(start));
   }
 
+  const auto listsStart = Clock::now();
+  const std::size_t listBytes = engineLists();
+  const double listSeconds = secondsSince(listsStart);
+
   std::cout << "almanac file 1900-2100, 73414 days, eleven columns\n"
             << "  write, first run (with the calendar's tables): " << firstWrite << " s\n"
             << "  write, best of 3:                              " << bestWrite << " s\n"
             << "  file size:                                     " << static_cast<double>(fileBytes) / 1e6
             << " MB\n"
             << "seven fixed columns, every day of 1900-2100\n"
-            << "  engine, best of 3:    " << bestEngine << " s (" << engineBytes << " bytes of text)\n";
+            << "  engine, best of 3:    " << bestEngine << " s (" << engineBytes << " bytes of text)\n"
+            << "the four lists alone (spirits and activities), every day: " << listSeconds << " s (" << listBytes
+            << " bytes of text)\n";
 
   if (std::string(MIRVEL_NODE).empty()) {
     std::cout << "  reference library:    not run (node was not found)\n";

@@ -136,8 +136,10 @@ TEST(Generator, WritesTwoYearsThatReadBack) {
 TEST(Generator, ReplacesAnOlderFileWhole) {
   Folder folder;
   const std::string file = (folder.path() / "mirvel.dat").string();
-  ASSERT_EQ(run({"build", "--from", "2011", "--to", "2012", "--output", file}).status, 0);
-  ASSERT_EQ(run({"build", "--output", file, "--to", "1900", "--from", "1900"}).status, 0);
+  const Outcome first = run({"build", "--from", "2011", "--to", "2012", "--output", file});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Outcome second = run({"build", "--output", file, "--to", "1900", "--from", "1900"});
+  ASSERT_EQ(second.status, 0) << second.err;
   Reader db(file);
   EXPECT_EQ(db.value("SELECT count(*) FROM hdrl"), "365");
   EXPECT_EQ(db.value("SELECT max(gn) FROM hdrl"), "1900-12-31");
