@@ -195,11 +195,10 @@ Judgement judgeDay(const DayContext& context) {
       case Outcome::onlyForbids:
         v.forbidden = d.kept;
         break;
-      case Outcome::balanced: {
-        v.unnoted = carryUnnoted(own & j.favoured, own);
+      case Outcome::balanced:
+        v.unnoted = own & j.favoured;
         v.forbidden = own - v.unnoted;
         break;
-      }
       case Outcome::everything:
         v.forbidden = ActivitySet::all();
         j.forbidsEverything = true;
@@ -214,6 +213,18 @@ Judgement judgeDay(const DayContext& context) {
     }
     j.verdicts.push_back(v);
   });
+
+  // 铺注条例 吉凶相抵: what the balanced spirits leave unnoted carries its kin
+  // (a host and its other names, 平日 and 死神, count as one).
+  ActivitySet balancedUnnoted;
+  for (const Verdict& v : j.verdicts)
+    if (v.outcome == Outcome::balanced) balancedUnnoted |= v.unnoted;
+  const ActivitySet carried = carryUnnoted(balancedUnnoted, ActivitySet::all());
+  for (Verdict& v : j.verdicts) {
+    if (v.outcome != Outcome::balanced) continue;
+    v.unnoted |= v.forbidden & carried;
+    v.forbidden -= carried;
+  }
 
   // 卷十 上朔四离四绝: 余事皆忌，与德合赦愿并犹忌.
   for (Spirit s : {S::ShangShuo, S::SiLi, S::SiJue}) {
