@@ -1,10 +1,13 @@
 // The Jet 4.0 (Access 2000) reader behind the data components, on libmdb
 // (mdbtools).
 //
-// The file is opened read-only (MDB_NOFLAGS): libmdb then opens it for reading
-// only and never writes a byte of it. Opening also reads the catalog
-// (MSysObjects), so a file without one fails at once, as an SQLite file with an
-// unreadable schema does.
+// Opening the connection reads the whole file into memory once and hands that
+// copy to libmdb (read-only, MDB_NOFLAGS), so the file itself is only ever read
+// and is not held open, and libmdb's page reads cost no system calls: through
+// a file it makes four per page, which made one pass over a full-size almanac
+// two to three times slower on a busy machine. An almanac file is tens of
+// megabytes at most. Opening also reads the catalog (MSysObjects), so a file
+// without one fails at once, as an SQLite file with an unreadable schema does.
 //
 // The first query of a table and key column reads the whole table once, in the
 // order libmdb returns its rows, into an index from each key to the place
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,13 +66,12 @@ struct TableIndex {
 class JetBackend final : public Backend {
  public:
   explicit JetBackend(std::filesystem::path file) : file_(std::move(file)) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
-    if (ec) Fail("the file cannot be read (" + ec.message() + ").");
+    ReadWholeFile();
+    const std::size_t size = bytes_.size();
     if (size < kJet4PageSize || size % kJet4PageSize != 0)
       Damaged("its size, " + std::to_string(size) + " bytes, is not a whole number of 4096-byte pages.");
 
-    mdb_ = mdb_open(file_.c_str(), MDB_NOFLAGS);
+    mdb_ = mdb_open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
     if (!mdb_) Fail("libmdb cannot open it as a Jet database.");
     try {
       if (mdb_->f->jet_version != MDB_VER_JET4) Fail("it is not a Jet 4.0 (Access 2000) database.");
@@ -100,6 +103,17 @@ class JetBackend final : public Backend {
     throw DatabaseError("Cannot read the almanac file \"" + DisplayPath(file_) + "\": " + what);
   }
   [[noreturn]] void Damaged(const std::string& what) const { Fail("the file is damaged: " + what); }
+
+  void ReadWholeFile() {
+    std::ifstream in(file_, std::ios::binary);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+    if (!in || ec) Fail("the file cannot be read" + (ec ? " (" + ec.message() + ")." : std::string(".")));
+    bytes_.resize(static_cast<std::size_t>(size));
+    in.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+    bytes_.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) Fail("the file cannot be read.");
+  }
 
   void Close() {
     for (auto& [key, index] : indexes_) mdb_free_tabledef(index.table);
@@ -229,6 +243,7 @@ class JetBackend final : public Backend {
   }
 
   std::filesystem::path file_;
+  std::vector<char> bytes_;  // the file as read at open; libmdb reads its pages from here
   MdbHandle* mdb_ = nullptr;
   std::map<std::pair<std::string, std::string>, TableIndex> indexes_;
 };
