@@ -400,8 +400,10 @@ static_assert(kQingLongStart.size() == 12);
 // ---- 卷九 立成: spirits by the date -----------------------------------------------------
 
 // 卷九 上朔: 甲年癸亥 乙年己巳 丙年乙亥 丁年辛巳 戊年丁亥 己年癸巳 庚年己亥 辛年乙巳 壬年辛亥 癸年丁巳.
-constexpr std::array<std::string_view, 10> kShangShuo{"癸亥", "己巳", "乙亥", "辛巳", "丁亥",
-                                                      "癸巳", "己亥", "乙巳", "辛亥", "丁巳"};
+constexpr std::array<StemBranch, 10> kShangShuo{pillarOf("癸亥"), pillarOf("己巳"), pillarOf("乙亥"),
+                                                pillarOf("辛巳"), pillarOf("丁亥"), pillarOf("癸巳"),
+                                                pillarOf("己亥"), pillarOf("乙巳"), pillarOf("辛亥"),
+                                                pillarOf("丁巳")};
 static_assert(kShangShuo.size() == 10);
 
 // 卷九 反支: 子丑朔六日 寅卯朔五日 辰巳朔四日 午未朔三日 申酉朔二日 戌亥朔一日 (by the branch of 初一).
@@ -710,7 +712,7 @@ SpiritSet spiritsOn(const DayFacts& f) {
       f.daysSincePreviousSectional == kQiWangWangDays[(m + 11) % 12])
     s.insert(Spirit::QiWangWang);
   // 卷九 上朔.
-  if (pillarOf(kShangShuo[static_cast<std::size_t>(f.year.stem().index())]) == f.day) s.insert(Spirit::ShangShuo);
+  if (kShangShuo[static_cast<std::size_t>(f.year.stem().index())] == f.day) s.insert(Spirit::ShangShuo);
   // 卷九 反支.
   if (f.lunar.day == kFanZhiDay[static_cast<std::size_t>(f.newMoonBranch.index())]) s.insert(Spirit::FanZhi);
   // 卷九 长星 短星.
