@@ -636,33 +636,14 @@ const Grid& grid() {
   return g;
 }
 
-// The days of the twenty-four terms of a Gregorian year, remembered for the
-// last few years asked for.
-const std::array<Day, 24>& termDays(int year) {
-  struct Entry {
-    int year = 0;
-    std::array<Day, 24> days{};
-  };
-  thread_local std::array<Entry, 3> cache{};
-  thread_local std::size_t next = 0;
-  for (const Entry& e : cache)
-    if (e.year == year) return e.days;
-  Entry& e = cache[next];
-  next = (next + 1) % cache.size();
-  e.year = year;
-  for (std::size_t k = 0; k < 24; ++k) e.days[k] = termDay(year, SolarTerm(static_cast<int>(k)));
-  return e.days;
-}
-
 // Days from `day` to the first later-or-same day of any of the given terms
 // (term indexes in Gregorian order), or kTermOutOfReach past kLastYear.
 int daysToNext(Day day, const std::array<int, 4>& terms) {
   const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
   for (int y = year; y <= year + 1 && y <= kLastYear; ++y) {
-    const std::array<Day, 24>& days = termDays(y);
     int best = -1;
     for (int t : terms) {
-      const Day td = days[static_cast<std::size_t>(t)];
+      const Day td = termDay(y, SolarTerm(t));
       if (td >= day) {
         const int n = static_cast<int>((td - day).count());
         if (best < 0 || n < best) best = n;
