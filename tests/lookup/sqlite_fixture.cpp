@@ -1,9 +1,11 @@
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+
+#include "platform/data/backend.h"
 
 #include "store_fixture.h"
 
@@ -24,9 +26,9 @@ void Exec(sqlite3* db, const std::string& sql) {
 void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& table, GnIndex index) {
   std::filesystem::create_directories(file.parent_path());
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(platform::Utf8(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
-    throw std::runtime_error("fixture: cannot create " + file.string());
+    throw std::runtime_error("fixture: cannot create " + platform::Utf8(file));
   }
   std::string create = "create table [" + table.name + "] (";
   std::string insert = "insert into [" + table.name + "] values (";
@@ -61,10 +63,20 @@ void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& t
 }
 
 TempProgramDir::TempProgramDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mirvel-store-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  dir_ = pattern;
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() / ("mirvel-store-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      dir_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary folder");
 }
+
+std::string TempProgramDir::programDir() const { return platform::Utf8(dir_ / ""); }
+
+std::string Shown(const std::filesystem::path& file) { return platform::DisplayPath(file.lexically_normal()); }
 
 TempProgramDir::~TempProgramDir() {
   std::error_code ec;
@@ -74,7 +86,7 @@ TempProgramDir::~TempProgramDir() {
 
 std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
+  if (!in) throw std::runtime_error("cannot read " + platform::Utf8(file));
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

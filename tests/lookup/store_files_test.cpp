@@ -1,7 +1,9 @@
 // Files that are not almanac databases: each gives a failure that names the
 // file and says what is wrong, the connection stays closed, nothing crashes.
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 
@@ -77,11 +79,13 @@ std::vector<BadFileCase> BadFileCases() {
          WriteBytes(f, head);
        },
        FileFormat::ace, "a version this build cannot read; this build reads SQLite"},
+#ifndef _WIN32
       {"a named pipe", [](const auto& f) {
          std::filesystem::create_directories(f.parent_path());
          ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
        },
        FileFormat::special, "it is not a regular file"},
+#endif
   };
 }
 
@@ -102,7 +106,7 @@ TEST(StoreFiles, ABadFileFailsNamingTheFileAndWhatIsWrong) {
         ADD_FAILURE() << "no failure";
       } catch (const DatabaseError& e) {
         const std::string message = e.what();
-        EXPECT_NE(message.find('"' + dir.dataFile().string() + '"'), std::string::npos) << message;
+        EXPECT_NE(message.find('"' + Shown(dir.dataFile()) + '"'), std::string::npos) << message;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
       }
       EXPECT_FALSE(connection.Connected());
@@ -118,7 +122,7 @@ TEST(StoreFiles, AFileInWalModeIsReadWithoutFilesBesideIt) {
                                       {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
                                       {{"2011-02-10", "正月初八", "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(dir.dataFile().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(platform::Utf8(dir.dataFile()).c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   const std::string before = ReadBytes(dir.dataFile());
@@ -138,15 +142,20 @@ TEST(StoreFiles, AFileInWalModeIsReadWithoutFilesBesideIt) {
 // A file name with characters that mean something in a URI is still the same file.
 TEST(StoreFiles, AProgramFolderWithUnusualCharactersIsFound) {
   TempProgramDir outer;
-  for (const char* folder : {"with space", "a?b#c%41", "程序 目录"}) {
+#ifdef _WIN32
+  const char* const folders[] = {"with space", "a#b%41", "程序 目录"};  // no '?' in a Windows name
+#else
+  const char* const folders[] = {"with space", "a?b#c%41", "程序 目录"};
+#endif
+  for (const char* folder : folders) {
     SCOPED_TRACE(folder);
-    const std::filesystem::path program = outer.path() / folder;
+    const std::filesystem::path program = outer.path() / platform::PathFromUtf8(folder);
     WriteSqliteFixture(program / "data" / "mirvel.dat",
                        {"hdrl",
                         {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
                         {{"2011-02-10", folder, "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
     TADOConnection connection;
-    lookup::ConfigureStore(connection, program.string() + "/");
+    lookup::ConfigureStore(connection, platform::Utf8(program / ""));
     TADOQuery query("ADOQuery1", connection);
     EXPECT_EQ(lookup::ReadDayEntry(query, "2011-02-10").nn, folder);
   }

@@ -51,13 +51,16 @@ class TempProgramDir {
   TempProgramDir& operator=(const TempProgramDir&) = delete;
 
   const std::filesystem::path& path() const { return dir_; }
-  // The folder as the program names it: ending in a separator.
-  std::string programDir() const { return dir_.string() + "/"; }
+  // The folder as the program names it, in UTF-8, ending in a separator.
+  std::string programDir() const;
   std::filesystem::path dataFile() const { return dir_ / "data" / "mirvel.dat"; }
 
  private:
   std::filesystem::path dir_;
 };
+
+// A path as the store's messages name it.
+std::string Shown(const std::filesystem::path& file);
 
 // The whole content of a file.
 std::string ReadBytes(const std::filesystem::path& file);

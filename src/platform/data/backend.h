@@ -82,6 +82,11 @@ std::optional<SelectWhere> ParseSelectWhere(std::string_view sql);
 // system's separator; throws DatabaseError when there is none.
 std::filesystem::path DataSourceOf(std::string_view connectionString);
 
+// Paths to and from UTF-8 text, the encoding of every string of the program
+// (on Windows a narrow path would be read in the ANSI code page).
+std::string Utf8(const std::filesystem::path& path);
+std::filesystem::path PathFromUtf8(std::string_view text);
+
 // The path as shown in messages.
 std::string DisplayPath(const std::filesystem::path& file);
 

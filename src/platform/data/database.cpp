@@ -111,12 +111,21 @@ std::filesystem::path DataSourceOf(std::string_view connectionString) {
 #ifndef _WIN32
     std::replace(value.begin(), value.end(), '\\', '/');
 #endif
-    return std::filesystem::path(value).lexically_normal();
+    return PathFromUtf8(value).lexically_normal();
   }
   throw DatabaseError("The connection string names no data source (no \"data source=\" setting).");
 }
 
-std::string DisplayPath(const std::filesystem::path& file) { return file.string(); }
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path PathFromUtf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string DisplayPath(const std::filesystem::path& file) { return Utf8(file); }
 
 // --- TADOConnection --------------------------------------------------------
 

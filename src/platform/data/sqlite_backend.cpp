@@ -24,10 +24,13 @@
 namespace mirvel::platform {
 namespace {
 
-// A file name as a URI path: '%', '?' and '#' escaped, so any name round-trips.
+// A file name as the path of a "file:" URI, in UTF-8: '%', '?' and '#'
+// escaped, so any name round-trips; a Windows drive path gets a leading '/'.
 std::string UriPath(const std::filesystem::path& file) {
-  std::string out;
-  for (const char c : std::filesystem::absolute(file).generic_string()) {
+  const std::u8string generic = std::filesystem::absolute(file).generic_u8string();
+  const std::string path(generic.begin(), generic.end());
+  std::string out = path.starts_with('/') ? "" : "/";
+  for (const char c : path) {
     if (c == '%' || c == '?' || c == '#') {
       static constexpr char kHex[] = "0123456789ABCDEF";
       out += '%';
