@@ -55,6 +55,21 @@ QString ControlName(QWidget* widget) {
   return widget ? widget->objectName() : QString("(none)");
 }
 
+// A clock whose every reading is a day later than the one before, as when a
+// start-up straddles midnight.
+class TSteppingClock final : public mirvel::platform::TClock {
+ public:
+  explicit TSteppingClock(QDateTime first) : next_(std::move(first)) {}
+  QDateTime Now() const override {
+    const QDateTime now = next_;
+    next_ = next_.addDays(1);
+    return now;
+  }
+
+ private:
+  mutable QDateTime next_;
+};
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -262,6 +277,18 @@ class WindowTest : public QObject {
     QCOMPARE(boxes.Seen().size(), 0u);
     QCOMPARE(form->DateTimePicker1->date(), QDate(2011, 2, 10));
     for (const auto& [box, column] : kBoxColumns) QCOMPARE(Box(*form, box)->text(), SampleValue(column, "2011-02-10"));
+  }
+
+  // The clock is read once: the selector and the boxes show the same day even
+  // when the day changes between two readings.
+  void startupReadsClockOnce() {
+    WriteSampleDays();
+    const TSteppingClock clock(QDateTime(QDate(2011, 2, 10), QTime(23, 59, 59, 999)));
+    ErrorBoxCloser boxes;
+    TForm1 form(*app_, clock);
+    QCOMPARE(boxes.Seen().size(), 0u);
+    QCOMPARE(form.Editgn->text(), QString("2011-02-10"));
+    QCOMPARE(form.DateTimePicker1->date(), QDate(2011, 2, 10));
   }
 
   void query_data() {
