@@ -5,6 +5,7 @@
 //   almanac_file_bench [folder]   (the file is written there, default: the temp folder)
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -71,12 +72,17 @@ int main(int argc, char** argv) {
   const fs::path file = folder / "mirvel-bench.dat";
 
   // The first run also builds the calendar's tables of terms and months.
+  // On a shared machine the processor time of this process tells more than
+  // the wall clock, so both are shown.
   double firstWrite = 0;
   double bestWrite = 1e9;
+  double bestWriteCpu = 1e9;
   for (int run = 0; run < 3; ++run) {
     const auto start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
     mirvel::tools::writeAlmanacFile(file, 1900, 2100);
     const double seconds = secondsSince(start);
+    bestWriteCpu = std::min(bestWriteCpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     if (run == 0) firstWrite = seconds;
     bestWrite = std::min(bestWrite, seconds);
   }
@@ -98,6 +104,7 @@ int main(int argc, char** argv) {
   std::cout << "almanac file 1900-2100, 73414 days, eleven columns\n"
             << "  write, first run (with the calendar's tables): " << firstWrite << " s\n"
             << "  write, best of 3:                              " << bestWrite << " s\n"
+            << "  write, best of 3, processor time:              " << bestWriteCpu << " s\n"
             << "  file size:                                     " << static_cast<double>(fileBytes) / 1e6
             << " MB\n"
             << "seven fixed columns, every day of 1900-2100\n"
