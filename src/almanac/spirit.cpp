@@ -672,6 +672,7 @@ DayFacts factsOf(Day day) {
   f.daysToSeasonStart = daysToNext(day, {2, 8, 14, 20});
   f.daysToMidSeason = daysToNext(day, {5, 11, 17, 23});
   f.lunar = lunarDate(day);
+  f.lunarMonthDays = lunarMonthLength(day);
   f.newMoonBranch = f.day.branch().next(-(f.lunar.day - 1));
   return f;
 }
@@ -696,6 +697,8 @@ SpiritSet spiritsOn(const DayFacts& f) {
   if (kShangShuo[static_cast<std::size_t>(f.year.stem().index())] == f.day) s.insert(Spirit::ShangShuo);
   // 卷九 反支.
   if (f.lunar.day == kFanZhiDay[static_cast<std::size_t>(f.newMoonBranch.index())]) s.insert(Spirit::FanZhi);
+  // 卷十 晦日 (with 上朔 四离 四绝): the last day of the lunar month.
+  if (f.lunar.day == f.lunarMonthDays) s.insert(Spirit::HuiRi);
   // 卷九 长星 短星.
   if (f.lunar.month >= 1 && f.lunar.month <= 12) {
     const std::size_t lm = static_cast<std::size_t>(f.lunar.month - 1);

@@ -13,7 +13,7 @@
 //
 // Some members are not printed in the lists but still carry 宜忌 in 卷十: the
 // twelve 建除 officers and the 宝义制专伐 days (the day header shows them),
-// and 土王用事. `SpiritInfo::listed` tells them apart.
+// 土王用事 and 晦日. `SpiritInfo::listed` tells them apart.
 #pragma once
 
 #include <array>
@@ -204,9 +204,10 @@ enum class Spirit : std::uint8_t {
   ZhuanDay,       // 专日
   FaDay,          // 伐日
   TuWangYongShi,  // 土王用事
+  HuiRi,          // 晦日: the last day of a lunar month
 };
 
-inline constexpr std::size_t kSpiritCount = static_cast<std::size_t>(Spirit::TuWangYongShi) + 1;
+inline constexpr std::size_t kSpiritCount = static_cast<std::size_t>(Spirit::HuiRi) + 1;
 
 enum class Nature : std::uint8_t { auspicious, inauspicious };
 
@@ -304,6 +305,7 @@ inline constexpr std::array<SpiritInfo, kSpiritCount> kSpiritInfo{{
     {"义日", Nature::auspicious, false},  {"制日", Nature::auspicious, false},
     {"专日", Nature::inauspicious, false},  {"伐日", Nature::inauspicious, false},
     {"土王用事", Nature::inauspicious, false},
+    {"晦日", Nature::inauspicious, false},
 }};
 static_assert(kSpiritInfo.size() == kSpiritCount);
 
@@ -347,6 +349,7 @@ struct DayFacts {
   int daysToSeasonStart = 0;  // days until the next 四立 (立春 立夏 立秋 立冬); 1 = the next day
   int daysToMidSeason = 0;    // days until the next 二分二至 (春分 夏至 秋分 冬至); 1 = the next day
   LunarDate lunar;            // the lunar date
+  int lunarMonthDays = 30;    // the length of its lunar month (29 or 30)
   Branch newMoonBranch;       // the branch of the day of this lunar month's 初一
 };
 

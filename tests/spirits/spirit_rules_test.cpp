@@ -449,15 +449,22 @@ TEST(SpiritsOfRealDays, FactsOfKnownDays) {
 }
 
 TEST(SpiritsOfRealDays, WholeRangeCountsOfDateSpirits) {
-  // Every Gregorian year of 1900–2100 has four 四离, four 四绝 and 4 × 18 days of 土王用事.
+  // Every Gregorian year of 1900–2100 has four 四离, four 四绝 and 4 × 18 days of
+  // 土王用事; 晦日 is the day before each 初一.
   using namespace std::chrono;
+  bool lastWasHui = false;
   for (int y = 1900; y <= 2100; ++y) {
     int siLi = 0, siJue = 0, tuWang = 0;
     for (sys_days d = sys_days{year{y} / January / 1}; d <= sys_days{year{y} / December / 31}; d += days{1}) {
-      const SpiritSet s = spiritsOn(factsOf(d));
+      const DayFacts f = factsOf(d);
+      const SpiritSet s = spiritsOn(f);
       siLi += s.contains(Spirit::SiLi) ? 1 : 0;
       siJue += s.contains(Spirit::SiJue) ? 1 : 0;
       tuWang += s.contains(Spirit::TuWangYongShi) ? 1 : 0;
+      if (d != sys_days{1900y / January / 1}) {
+        ASSERT_EQ(lastWasHui, f.lunar.day == 1) << d.time_since_epoch().count();
+      }
+      lastWasHui = s.contains(Spirit::HuiRi);
     }
     EXPECT_EQ(siLi, 4) << y;
     EXPECT_EQ(siJue, 4) << y;
