@@ -60,6 +60,17 @@ const TurningDay kTurningDays[] = {
     {2020y / June / 21, "the month after a leap month", "二〇二〇年五月初一", "沙中金 除执位",
      "庚子年 壬午月 乙未日"},
     {2023y / March / 22, "闰二月初一", "二〇二三年闰二月初一", "城头土 建执位", "癸卯年 乙卯月 己卯日"},
+    // 1914-1928 in Beijing local mean time: 大雪 1917 and 白露 1927 fall a day
+    // earlier than in UTC+8, and the new month begins with them.
+    {1917y / December / 7, "大雪 in local mean time: 危 repeats", "一九一七年十月廿三", "杨柳木 危执位",
+     "丁巳年 壬子月 癸未日"},
+    {1927y / September / 8, "白露 in local mean time: 成 repeats", "一九二七年八月十三", "覆灯火 成执位",
+     "丁卯年 己酉月 乙巳日"},
+    // Knife-edge new moons fixed by the almanac's conventions; the months hold 霜降 and 处暑.
+    {2057y / September / 29, "new moon at midnight, month begins here", "二〇五七年九月初一", "霹雳火 定执位",
+     "丁丑年 己酉月 己丑日"},
+    {2097y / August / 7, "new moon at midnight, month begins here", "二〇九七年七月初一", "炉中火 破执位",
+     "丁巳年 戊申月 丙寅日"},
 };
 
 TEST(DayEntry, DaysWhereTheCalendarTurns) {
