@@ -184,6 +184,39 @@ TEST(SpiritsOfTheMonthPreambles, QiWangWangFallsTheNamedNumberOfDaysAfterTheTerm
   EXPECT_EQ(checked, 12 * 32);
 }
 
+// "初七日長星　二十一日短星", "二日五日長星": the days a preamble names before a word.
+std::set<int> daysNamedBefore(const std::string& text, const std::string& word) {
+  std::smatch m;
+  const std::regex pattern("((?:(?:初|一|二|三|四|五|六|七|八|九|十)+日)+)" + word);
+  if (!std::regex_search(text, m, pattern)) throw std::runtime_error("no " + word + " in " + text);
+  std::set<int> days;
+  std::string run = m[1].str();
+  for (std::size_t at; (at = run.find("日")) != std::string::npos; run.erase(0, at + 3)) {
+    std::string number = run.substr(0, at);
+    if (number.rfind("初", 0) == 0) number.erase(0, 3);
+    days.insert(chineseNumber(number));
+  }
+  return days;
+}
+
+TEST(SpiritsOfTheMonthPreambles, ChangXingAndDuanXingFallOnTheNamedLunarDays) {
+  // The preambles name the days of 長星 and 短星 for each month, as 卷九 立成 does.
+  const auto rows = readTsv(kBook + "yuebiao-month-preambles.tsv");
+  for (const auto& row : rows) {
+    const int month = std::stoi(row[0]);
+    const std::set<int> chang = daysNamedBefore(row[3], "長星");
+    const std::set<int> duan = daysNamedBefore(row[3], "短星");
+    for (int day = 1; day <= 30; ++day) {
+      DayFacts f = plainFacts(branchNamed(row[1]), StemBranch(0));
+      f.lunar.month = month;
+      f.lunar.day = day;
+      const SpiritSet s = spiritsOn(f);
+      EXPECT_EQ(s.contains(Spirit::ChangXing), chang.contains(day)) << "month " << month << " day " << day;
+      EXPECT_EQ(s.contains(Spirit::DuanXing), duan.contains(day)) << "month " << month << " day " << day;
+    }
+  }
+}
+
 TEST(SpiritsOfTheMonthPreambles, QiWangWangOfTheChouMonthMayFallInTheNext) {
   // 小寒後三十日往亡: the 丑 month is often shorter than thirty days.
   DayFacts f = plainFacts(Branch(2), StemBranch(0));
@@ -270,6 +303,10 @@ const std::vector<RuleCase> kRuleCases{
     {"卷六 往亡 八月在子", Spirit::WangWang, "酉", "子"},
     {"卷六 地囊 (the book's correction) 二月乙未癸丑", Spirit::DiNang, "卯", "乙未癸丑"},
     {"卷六 兵吉 三月戌亥子丑", Spirit::BingJi, "辰", "戌亥子丑"},
+    {"卷六 兵禁 正月起寅逆行六阳辰: 二月子", Spirit::BingJin, "卯", "子"},
+    {"卷六 归忌 孟月丑", Spirit::GuiJi, "亥", "丑"},
+    {"卷五 五墓 四季月戊辰", Spirit::WuMu, "未", "戊辰"},
+    {"卷五 九坎 九月在寅逆行四孟: 十月亥", Spirit::JiuKan, "亥", "亥"},
     {"卷四 月破 月建所冲: 寅月申", Spirit::YuePo, "寅", "申"},
     {"卷四 天狗 申建之戌", Spirit::TianGou, "申", "戌"},
     {"卷四 天狗 only in the 申 month", Spirit::TianGou, "寅", ""},
