@@ -231,3 +231,19 @@ TEST(Generator, WriterRefusesABadRangeItself) {
   EXPECT_THROW(mirvel::tools::writeAlmanacFile(target, 1800, 1900), std::invalid_argument);
   EXPECT_FALSE(fs::exists(target));
 }
+
+TEST(Generator, AFailureWhileWritingLeavesNoTemporaryAndTheOldFileAsItWas) {
+  Folder folder;
+  const fs::path target = folder.path() / "mirvel.dat";
+  const auto failIn2012 = [](int year) {
+    if (year == 2012) throw std::runtime_error("stopped in 2012");
+  };
+  EXPECT_THROW(mirvel::tools::writeAlmanacFile(target, 2011, 2013, failIn2012), std::runtime_error);
+  EXPECT_EQ(folder.names(), std::vector<std::string>{}) << "a file is left behind";
+
+  ASSERT_EQ(mirvel::tools::writeAlmanacFile(target, 1900, 1900).days, 365);
+  EXPECT_THROW(mirvel::tools::writeAlmanacFile(target, 2011, 2013, failIn2012), std::runtime_error);
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"mirvel.dat"});
+  Reader db(target);
+  EXPECT_EQ(db.value("SELECT count(*) FROM hdrl"), "365");
+}
