@@ -1,6 +1,8 @@
 #include "almanac/activity.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "almanac/activity_book.h"
@@ -52,25 +54,68 @@ constexpr auto kForbiddenBy = [] {
 // 卷十 长星 短星: 忌进人口裁制经络开市立券交易纳财纳畜 (卷十一 does not list them).
 constexpr ActivitySet kStarTaboos = activitiesIn("进人口裁制经络开市立券交易纳财纳畜");
 
+// The affairs and spirits the write-up rules name, read once.
+constexpr ActivitySet kPrayers = activitiesIn("祈福求嗣");
+constexpr ActivitySet kGroundAndGrave = activitiesIn("破土安葬启攒");
+constexpr ActivitySet kGroundAndExhuming = activitiesIn("破土启攒");
+constexpr ActivitySet kTitles = activitiesIn("袭爵受封");
+constexpr SpiritMask kDeathAndDefeatStay{Spirit::SiFei, Spirit::SuiBo, Spirit::ZhuZhen};
+constexpr SpiritMask kCatchingOfficers{Spirit::Zhi, Spirit::Wei, Spirit::Shou};
+constexpr SpiritMask kGranaryStores{Spirit::Shou, Spirit::MuCang, Spirit::LiuHe, Spirit::WuFu,
+                                    Spirit::TianCang};
+constexpr SpiritMask kGranaryHelpers{Spirit::YueEn, Spirit::SiXiang, Spirit::ShiDe, Spirit::Kai};
+constexpr SpiritMask kTwoVirtues{Spirit::TianDe, Spirit::YueDe};
+constexpr SpiritMask kFourAvoid{Spirit::SiJiAvoid, Spirit::SiQiong};
+constexpr SpiritMask kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
+constexpr SpiritMask kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
+
+// For every spirit, where its rules of 卷十 are: the exceptions (in the
+// book's order), its standing and its host, as indices (-1: none).
+struct SpiritRules {
+  std::array<std::int8_t, 12> meetings{};
+  int meetingCount = 0;
+  int standing = -1;
+  int alias = -1;
+  bool matters = false;  // forbids anything or has a rule at all
+};
+
+constexpr auto kRulesOf = [] {
+  std::array<SpiritRules, kSpiritCount> out{};
+  for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
+    SpiritRules& r = out[idx(kMeetingRules[i].bad)];
+    if (r.meetingCount == static_cast<int>(r.meetings.size())) throw "too many exceptions for one spirit";
+    r.meetings[static_cast<std::size_t>(r.meetingCount++)] = static_cast<std::int8_t>(i);
+    r.matters = true;
+  }
+  for (std::size_t i = 0; i < kStandingRules.size(); ++i) {
+    out[idx(kStandingRules[i].bad)].standing = static_cast<int>(i);
+    out[idx(kStandingRules[i].bad)].matters = true;
+  }
+  for (std::size_t i = 0; i < kAliases.size(); ++i) {
+    out[idx(kAliases[i].alias)].alias = static_cast<int>(i);
+    out[idx(kAliases[i].alias)].matters = true;
+  }
+  for (std::size_t s = 0; s < kSpiritCount; ++s)
+    if (!kForbiddenBy[s].empty()) out[s].matters = true;
+  out[idx(Spirit::ChangXing)].matters = out[idx(Spirit::DuanXing)].matters = true;
+  return out;
+}();
+
 // The first exception of 卷十 that fits the spirit on this day, if any.
 const Meeting* meetingFor(Spirit s, const SpiritMask& mask, Branch month) {
-  for (const Meeting& m : kMeetingRules) {
-    if (m.bad == s && ((m.months >> month.index()) & 1U) && mask.holds(m.with)) return &m;
+  const SpiritRules& r = kRulesOf[idx(s)];
+  for (int i = 0; i < r.meetingCount; ++i) {
+    const Meeting& m = kMeetingRules[static_cast<std::size_t>(r.meetings[static_cast<std::size_t>(i)])];
+    if (((m.months >> month.index()) & 1U) && mask.holds(m.with)) return &m;
   }
   return nullptr;
 }
 
 const Standing* standingFor(Spirit s) {
-  for (const Standing& st : kStandingRules)
-    if (st.bad == s) return &st;
-  return nullptr;
+  const int i = kRulesOf[idx(s)].standing;
+  return i < 0 ? nullptr : &kStandingRules[static_cast<std::size_t>(i)];
 }
 
-const Alias* aliasOf(Spirit s) {
-  for (const Alias& a : kAliases)
-    if (a.alias == s) return &a;
-  return nullptr;
-}
 
 // How one forbidding spirit stands on the day, before the write-up rules.
 struct Decision {
@@ -88,7 +133,7 @@ Decision decide(Spirit s, const SpiritMask& mask, Branch month) {
     Decision d{helped ? m->helped : m->unhelped, m->grade(), m->forbids, false, m->rule};
     // 铺注条例: 凡天吏大时不以死败论者，遇四废岁薄逐阵仍以死败论.
     if ((s == S::DaShi || s == S::TianLi) && d.outcome != Outcome::deferred &&
-        mask.meets(SpiritMask{S::SiFei, S::SuiBo, S::ZhuZhen})) {
+        mask.meets(kDeathAndDefeatStay)) {
       return {Outcome::usual, Grade::none, {}, true, "铺注条例 天吏大时遇四废岁薄逐阵仍以死败论"};
     }
     // A meeting that keeps the spirit's 忌 (如常例, 犹忌) is a 从忌不从宜 day.
@@ -132,7 +177,7 @@ Judgement judgeDay(const DayContext& context) {
   const bool winter = month.index() == 11 || month.index() == 0 || month.index() == 1;
   if (winter && (mask.contains(S::Wei) || dayBranch.index() == 6 || dayBranch.index() == 8))
     j.favoured.insert(Activity::fellTrees);
-  const bool catching = mask.meets(SpiritMask{S::Zhi, S::Wei, S::Shou});
+  const bool catching = mask.meets(kCatchingOfficers);
   // 卷十 执日危日收日: 霜降后立春前宜畋猎，雨水后立夏前宜取鱼.
   if (catching && (winter || (month.index() == 10 && context.afterPrincipalTerm)))
     j.favoured.insert(Activity::hunt);
@@ -140,8 +185,7 @@ Judgement judgeDay(const DayContext& context) {
                    (month.index() == 2 && context.afterPrincipalTerm)))
     j.favoured.insert(Activity::fish);
   // 卷十一 修仓库: 又收日母仓六合五富天仓与月恩四相时德开日并者.
-  if (mask.meets(SpiritMask{S::Shou, S::MuCang, S::LiuHe, S::WuFu, S::TianCang}) &&
-      mask.meets(SpiritMask{S::YueEn, S::SiXiang, S::ShiDe, S::Kai}))
+  if (mask.meets(kGranaryStores) && mask.meets(kGranaryHelpers))
     j.favoured.insert(Activity::repairGranary);
 
   // 卷十 宜忌: each forbidding spirit by its exceptions and standing.
@@ -155,32 +199,27 @@ Judgement judgeDay(const DayContext& context) {
   };
   std::vector<Soft> soft;
   j.verdicts.reserve(16);
-  std::array<Decision, kSpiritCount> decisions{};
-  std::array<bool, kSpiritCount> decided{};
+  // The decisions of the hosts of other names (卷十 月破(大耗) …), by alias.
+  std::array<std::optional<Decision>, kAliases.size()> hostDecisions;
+  Outcome yueYan = Outcome::cleared;  // how 月厌 fared, for the write-up rules
 
   mask.forEach([&](Spirit s) {
     ActivitySet own = kForbiddenBy[idx(s)];
     if (s == S::ChangXing || s == S::DuanXing) own |= kStarTaboos;
-    const bool special = standingFor(s) != nullptr || aliasOf(s) != nullptr;
-    bool hasMeeting = false;
-    for (const Meeting& m : kMeetingRules) hasMeeting = hasMeeting || m.bad == s;
-    if (own.empty() && !special && !hasMeeting) return;
+    if (!kRulesOf[idx(s)].matters) return;
     if (s == S::WuLu || s == S::ShangShuo || s == S::SiLi || s == S::SiJue) return;
 
     Decision d;
-    const Alias* alias = aliasOf(s);
-    if (alias != nullptr && mask.contains(alias->host)) {
-      if (!decided[idx(alias->host)]) {
-        decisions[idx(alias->host)] = decide(alias->host, mask, month);
-        decided[idx(alias->host)] = true;
-      }
-      d = decisions[idx(alias->host)];
+    const int alias = kRulesOf[idx(s)].alias;
+    if (alias >= 0 && mask.contains(kAliases[static_cast<std::size_t>(alias)].host)) {
+      std::optional<Decision>& host = hostDecisions[static_cast<std::size_t>(alias)];
+      if (!host) host = decide(kAliases[static_cast<std::size_t>(alias)].host, mask, month);
+      d = *host;
       if (d.outcome == Outcome::onlyForbids) d.kept &= own;
     } else {
       d = decide(s, mask, month);
     }
-    decisions[idx(s)] = d;
-    decided[idx(s)] = true;
+    if (s == S::YueYan) yueYan = d.outcome;
     if (d.grade != Grade::none && d.outcome != Outcome::deferred)
       j.grade = j.grade == Grade::none ? d.grade : std::max(j.grade, d.grade);
     if (d.grade != Grade::none && (d.outcome == Outcome::usual || d.outcome == Outcome::everything))
@@ -235,8 +274,14 @@ Judgement judgeDay(const DayContext& context) {
                           ActivitySet::all() - kStillAllowedOnEndingDays, {},
                           "上朔四离四绝晦日 止不忌祭祀解除沐浴…伐木，余事皆忌"});
   }
+  // 卷十 晦日: 虽不与上朔同凶，然亦止宜祭祀等事，余事虽不忌亦不注宜.
+  if (mask.contains(S::HuiRi)) {
+    j.verdicts.push_back({infoOf(S::HuiRi).name, Outcome::unnoted, Grade::none, {},
+                          ActivitySet::all() - kStillAllowedOnEndingDays,
+                          "晦日 止宜祭祀等事，余事虽不忌亦不注宜"});
+  }
   // 卷十 无禄日: 止注祭祀解除…伐木，余事不注; 与天德月德并则不以无禄论.
-  if (mask.contains(S::WuLu) && !mask.meets(SpiritMask{S::TianDe, S::YueDe})) {
+  if (mask.contains(S::WuLu) && !mask.meets(kTwoVirtues)) {
     j.verdicts.push_back({infoOf(S::WuLu).name, Outcome::unnoted, Grade::none, {},
                           ActivitySet::all() - kNotedOnEmptyDays,
                           "无禄日 止注祭祀解除沐浴…伐木，余事不注"});
@@ -264,18 +309,18 @@ Judgement judgeDay(const DayContext& context) {
   // The write-up rules that hold back a 宜.
   ActivitySet heldBack;
   // 凡天狗寅日忌祭祀不注宜求福祈嗣.
-  if (hard.contains(Activity::sacrifice)) heldBack |= activitiesIn("祈福求嗣");
+  if (hard.contains(Activity::sacrifice)) heldBack |= kPrayers;
   // 凡开日不注宜破土安葬启攒.
-  if (mask.contains(S::Kai)) heldBack |= activitiesIn("破土安葬启攒");
+  if (mask.contains(S::Kai)) heldBack |= kGroundAndGrave;
   // 凡四忌四穷止忌安葬，如遇鸣吠鸣吠对亦不注宜破土启攒.
-  if (mask.meets(SpiritMask{S::SiJiAvoid, S::SiQiong})) heldBack |= activitiesIn("破土启攒");
+  if (mask.meets(kFourAvoid)) heldBack |= kGroundAndExhuming;
   // 凡忌诏命公卿招贤不注宜施恩封拜…袭爵受封 (往亡 forbids the one and not the other);
   // 凡月厌忌行幸上官不注宜…施恩封拜.
-  if (mask.meets(SpiritMask{S::WangWang, S::QiWangWang}) ||
-      (decided[idx(S::YueYan)] && decisions[idx(S::YueYan)].outcome == Outcome::onlyForbids))
-    heldBack |= activitiesIn("袭爵受封");
+  if (mask.meets(kGoneAway) ||
+      yueYan == Outcome::onlyForbids)
+    heldBack |= kTitles;
   // 凡岁薄逐阵日所宜事照月厌所忌删，所忌仍从本日.
-  if (mask.meets(SpiritMask{S::SuiBo, S::ZhuZhen})) heldBack |= kForbiddenBy[idx(S::YueYan)];
+  if (mask.meets(kThinYears)) heldBack |= kForbiddenBy[idx(S::YueYan)];
   if (!heldBack.empty())
     j.verdicts.push_back({"铺注条例", Outcome::unnoted, Grade::none, {}, heldBack & j.favoured,
                           "铺注条例 不注宜"});

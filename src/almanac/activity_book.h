@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -53,11 +54,15 @@ class SpiritMask {
   }
   friend constexpr bool operator==(const SpiritMask&, const SpiritMask&) = default;
 
+  // Calls f(Spirit) for each member, in the order of `Spirit`.
   template <class F>
   constexpr void forEach(F f) const {
-    for (std::size_t i = 0; i < kSpiritCount; ++i)
-      if (contains(static_cast<Spirit>(i))) f(static_cast<Spirit>(i));
+    for (std::size_t w = 0; w < kWords; ++w) {
+      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+        f(static_cast<Spirit>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))));
+    }
   }
+  constexpr const std::array<std::uint64_t, kWords>& words() const { return words_; }
 
  private:
   static constexpr std::size_t word(Spirit s) { return static_cast<std::size_t>(s) / 64; }

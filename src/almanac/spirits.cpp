@@ -1,6 +1,9 @@
 #include "almanac/spirits.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "almanac/activity_judge.h"
 #include "almanac/spirit.h"
@@ -13,21 +16,41 @@ namespace {
 SolarTerm principalTermOf(Branch month) { return SolarTerm(2 * (month.index() - 1) + 1); }
 
 DayContext contextOf(Day day, const DayFacts& facts) {
-  const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
-  const Day principal = termDay(year, principalTermOf(facts.month));
-  // The month of 丑 begins in one Gregorian year and holds 大寒 in the next, or
-  // begins in January; the comparison only matters for 戌 and 寅 months.
-  return {spiritsOn(facts), facts.month, facts.day, day >= principal};
+  // Only the months of 霜降 (戌) and 雨水 (寅) ask whether their principal
+  // term has passed; both lie within one Gregorian year.
+  bool afterPrincipal = false;
+  if (facts.month.index() == 10 || facts.month.index() == 2) {
+    const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
+    afterPrincipal = day >= termDay(year, principalTermOf(facts.month));
+  }
+  return {spiritsOn(facts), facts.month, facts.day, afterPrincipal};
 }
+
+// The lists follow from what the judgement reads alone, and the 73,414 days
+// of 1900–2100 hold under 9,000 distinct such inputs: each is judged and
+// formatted once per thread, kept by (month branch, day stem-branch, season)
+// with the few spirit sets the date-dependent spirits make of that cell.
+struct Judged {
+  std::array<std::uint64_t, SpiritMask::kWords> spirits;
+  DayLists lists;
+};
 
 }  // namespace
 
 DayLists dayLists(Day day) {
   const DayFacts facts = factsOf(day);
   const DayContext context = contextOf(day, facts);
+  const auto spirits = SpiritMask::of(context.spirits).words();
+  thread_local std::vector<std::vector<Judged>> cells(12 * 60 * 2);
+  std::vector<Judged>& cell = cells[static_cast<std::size_t>(
+      (context.month.index() * 60 + context.day.index()) * 2 + (context.afterPrincipalTerm ? 1 : 0))];
+  for (const Judged& known : cell)
+    if (known.spirits == spirits) return known.lists;
   const Judgement j = judgeDay(context);
-  return {spiritNames(context.spirits, Nature::inauspicious),
-          spiritNames(context.spirits, Nature::auspicious), suitableText(j), avoidText(j)};
+  cell.push_back({spirits, DayLists{spiritNames(context.spirits, Nature::inauspicious),
+                                    spiritNames(context.spirits, Nature::auspicious),
+                                    suitableText(j), avoidText(j)}});
+  return cell.back().lists;
 }
 
 std::string explainDay(Day day) {

@@ -1,0 +1,115 @@
+// Invariants of the day's lists over every day of 1900-2100.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "almanac/activity.h"
+#include "almanac/activity_judge.h"
+#include "almanac/spirit.h"
+#include "almanac/spirits.h"
+
+namespace mirvel::almanac {
+namespace {
+
+using namespace std::chrono;
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// The affairs of a yi or ji column, checking each word and the order.
+ActivitySet affairsOf(const std::string& column, const std::string& where) {
+  ActivitySet set;
+  int last = -1;
+  for (const std::string& w : words(column)) {
+    const Activity a = activityNamed(w);  // throws for a word outside the sixty
+    EXPECT_GT(static_cast<int>(a), last) << where << ": out of order: " << column;
+    last = static_cast<int>(a);
+    set.insert(a);
+  }
+  return set;
+}
+
+// The key of everything the judgement reads.
+struct Key {
+  std::vector<bool> spirits;
+  int month, day;
+  bool afterPrincipal;
+  auto operator<=>(const Key&) const = default;
+};
+
+TEST(WholeRange, ListsAreWellFormedAndFollowTheSpiritsAlone) {
+  const Day first = sys_days{year{1900} / January / 1};
+  const Day last = sys_days{year{2100} / December / 31};
+  std::map<Key, DayLists> seen;
+  int count = 0, everythingForbidden = 0, nothingForbidden = 0, nothingSuitable = 0;
+  for (Day d = first; d <= last; d += days{1}) {
+    const std::string where = std::to_string(static_cast<int>(year_month_day{d}.year())) + "-" +
+                              std::to_string(static_cast<unsigned>(year_month_day{d}.month())) + "-" +
+                              std::to_string(static_cast<unsigned>(year_month_day{d}.day()));
+    const DayLists lists = dayLists(d);
+    ++count;
+    ASSERT_FALSE(lists.suitable.empty()) << where;
+    ASSERT_FALSE(lists.avoid.empty()) << where;
+    ActivitySet yi, ji;
+    if (lists.suitable == "诸事不宜") {
+      ++nothingSuitable;
+    } else {
+      yi = affairsOf(lists.suitable, where);
+    }
+    if (lists.avoid == "诸事不宜") {
+      ++everythingForbidden;
+    } else if (lists.avoid == "诸事不忌") {
+      ++nothingForbidden;
+    } else {
+      ji = affairsOf(lists.avoid, where);
+    }
+    ASSERT_TRUE((yi & ji).empty()) << where << " both 宜 and 忌: " << formatActivities(yi & ji);
+
+    // Two days the judgement cannot tell apart have the same lists.
+    const DayFacts facts = factsOf(d);
+    const SpiritSet spirits = spiritsOn(facts);
+    Key key{std::vector<bool>(kSpiritCount), facts.month.index(), facts.day.index(), false};
+    spirits.forEach([&](Spirit s) { key.spirits[static_cast<std::size_t>(s)] = true; });
+    const int y = static_cast<int>(year_month_day{d}.year());
+    key.afterPrincipal = d >= termDay(y, SolarTerm(2 * (facts.month.index() - 1) + 1));
+    const auto [it, fresh] = seen.try_emplace(key, lists);
+    if (!fresh) {
+      ASSERT_EQ(it->second.suitable, lists.suitable) << where;
+      ASSERT_EQ(it->second.avoid, lists.avoid) << where;
+      ASSERT_EQ(it->second.auspicious, lists.auspicious) << where;
+      ASSERT_EQ(it->second.inauspicious, lists.inauspicious) << where;
+    }
+  }
+  EXPECT_EQ(count, 73414);
+  // Figures of the range, for the record.
+  std::cout << "days " << count << ", distinct judgement inputs " << seen.size()
+            << ", 忌 诸事不宜 " << everythingForbidden << ", 忌 诸事不忌 " << nothingForbidden
+            << ", 宜 诸事不宜 " << nothingSuitable << '\n';
+  EXPECT_GT(everythingForbidden, 0);
+  EXPECT_GT(nothingSuitable, 0);
+}
+
+TEST(Explanation, TellsTheSpiritsTheGradeAndTheLists) {
+  // 2011-02-10, 寅月丙申: 月破 meets 月德 (卷十 月破 与德合并犹忌之).
+  const Day d = sys_days{year{2011} / February / 10};
+  const std::string text = explainDay(d);
+  const DayLists lists = dayLists(d);
+  EXPECT_NE(text.find("2011-02-10"), std::string::npos);
+  EXPECT_NE(text.find("月破: 如常例 — 月破 与德合并犹忌之"), std::string::npos) << text;
+  EXPECT_NE(text.find("宜: " + lists.suitable + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("忌: " + lists.avoid + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  嫁娶: 宜[月德] 忌[月破] → 忌"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace mirvel::almanac
