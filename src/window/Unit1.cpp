@@ -163,7 +163,9 @@ QLineEdit* TForm1::ResultBox(Column column) const {
 }
 
 void TForm1::ShowText(Column column, const std::string& text) {
-  ResultBox(column)->setText(QString::fromStdString(text));
+  QLineEdit* box = ResultBox(column);
+  box->setText(QString::fromStdString(text));
+  box->setCursorPosition(0);  // a long value shows from its start
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {

@@ -316,11 +316,15 @@ class WindowTest : public QObject {
     ErrorBoxCloser boxes;
     const auto form = MakeForm();
     ShowActive(*form);
+    QTest::keyClick(form->Editnn, Qt::Key_End);
     QTest::keyClicks(form->Editnn, "typed by the user");
     form->DateTimePicker1->setDate(date);
     QCOMPARE(form->Editnn->text(), SampleValue("nn", "2011-02-10") + "typed by the user");  // no lookup yet
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    for (qsizetype i = 0; i < kBoxColumns.size(); ++i) QCOMPARE(Box(*form, kBoxColumns[i].first)->text(), shown[i]);
+    for (qsizetype i = 0; i < kBoxColumns.size(); ++i) {
+      QCOMPARE(Box(*form, kBoxColumns[i].first)->text(), shown[i]);
+      QCOMPARE(Box(*form, kBoxColumns[i].first)->cursorPosition(), 0);  // shown from its start
+    }
     QCOMPARE(form->DateTimePicker1->date(), date);
     QCOMPARE(boxes.Seen().size(), 0u);
   }
