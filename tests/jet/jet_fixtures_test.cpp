@@ -117,6 +117,11 @@ TEST(JetSharedFixtures, ACutCopyOf2011NeverPassesForAWholeFile) {
     for (const char* key : {"2011-01-01", "2011-12-31", "2012-01-01"}) {
       const std::string message = FailureOf(store, key);
       EXPECT_NE(message.find(file.string()), std::string::npos) << key << ": " << message;
+      // Never "no table hdrl" or a missing field, as if the file were whole.
+      const bool saysDamaged = message.find("damaged") != std::string::npos ||
+                               message.find("no catalog") != std::string::npos ||
+                               message.find("is empty") != std::string::npos;
+      EXPECT_TRUE(saysDamaged) << key << ": " << message;
     }
   }
 }

@@ -156,10 +156,23 @@ class JetBackend final : public Backend {
     return nullptr;
   }
 
+  // The index of a table by a key column, built on first use. A table that
+  // cannot be read fails alike on every later query: the file was read once at
+  // open, so nothing can change, and libmdb's state after a failed read is not
+  // to be trusted with a second attempt.
   TableIndex& IndexOf(const std::string& tableName, const std::string& keyColumn) {
     const auto key = std::make_pair(tableName, keyColumn);
     if (auto it = indexes_.find(key); it != indexes_.end()) return it->second;
+    if (auto it = failures_.find(key); it != failures_.end()) throw DatabaseError(it->second);
+    try {
+      return indexes_.emplace(key, BuildIndex(tableName, keyColumn)).first->second;
+    } catch (const DatabaseError& e) {
+      failures_.emplace(key, e.what());
+      throw;
+    }
+  }
 
+  TableIndex BuildIndex(const std::string& tableName, const std::string& keyColumn) {
     MdbCatalogEntry* entry = FindTable(tableName);
     if (!entry) Fail("the database has no table \"" + tableName + "\".");
     TableIndex index;
@@ -200,7 +213,7 @@ class JetBackend final : public Backend {
     for (unsigned int i = 0; i < table->num_cols; ++i)
       mdb_bind_column(table, static_cast<int>(i) + 1, index.values[i].data(), &index.lengths[i]);
     guard.release();
-    return indexes_.emplace(key, std::move(index)).first->second;
+    return index;
   }
 
   Row ReadRow(TableIndex& index, const std::string& tableName, TableIndex::Place place) {
@@ -246,6 +259,7 @@ class JetBackend final : public Backend {
   std::vector<char> bytes_;  // the file as read at open; libmdb reads its pages from here
   MdbHandle* mdb_ = nullptr;
   std::map<std::pair<std::string, std::string>, TableIndex> indexes_;
+  std::map<std::pair<std::string, std::string>, std::string> failures_;
 };
 
 }  // namespace
