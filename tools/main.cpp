@@ -6,6 +6,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #define MIRVEL_ISATTY _isatty
 #define MIRVEL_FILENO _fileno
 #else
@@ -17,6 +18,9 @@
 #include "commands.h"
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  SetConsoleOutputCP(CP_UTF8);  // the columns are UTF-8 text
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   const bool terminal = MIRVEL_ISATTY(MIRVEL_FILENO(stdout)) != 0;
   return mirvel::tools::runCommandLine(args, std::cout, std::cerr, terminal);
