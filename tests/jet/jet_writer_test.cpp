@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "jet4_writer.h"
 #include "jet_test_support.h"
@@ -102,12 +103,18 @@ TEST(JetWriter, EveryFileReadsBackInMdbReaderAsWrittenAndInTheStoreAsInMdbReader
       const bool complete = std::ranges::all_of(std::vector<const char*>{"cong", "yi"}, [&](const char* column) {
         return std::ranges::find(t.columns, column) != t.columns.end();
       });
-      for (const auto& [key, entry] : FirstRowsByKey(read)) {
-        if (complete) {
-          EXPECT_EQ(store.Read(key), entry) << key;
-        } else {
-          EXPECT_THROW(store.Read(key), DatabaseError) << key;
+      std::set<std::string> seen;
+      for (const auto& row : read.rows) {
+        const TDayEntry entry = EntryOf(read.columns, row);
+        if (!seen.insert(entry.gn).second) continue;  // a later row of a key already read
+        if (!complete) {
+          EXPECT_THROW(store.Read(entry.gn), DatabaseError) << entry.gn;
+          continue;
         }
+        EXPECT_EQ(store.Read(entry.gn), entry) << entry.gn;
+        // NULL and empty text read alike as text, but the fields still tell them apart.
+        for (std::size_t i = 0; i < read.columns.size(); ++i)
+          EXPECT_EQ(store.query.FieldByName(read.columns[i]).IsNull(), !row[i]) << entry.gn << " " << read.columns[i];
       }
     }
   }
