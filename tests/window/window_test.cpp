@@ -181,6 +181,8 @@ class WindowTest : public QObject {
     QCOMPARE(form->Panel1->frameShape(), QFrame::Panel);
     QCOMPARE(form->Panel1->frameShadow(), QFrame::Raised);
     QVERIFY(form->DateTimePicker1->calendarPopup());
+    // The selector and its calendar speak Chinese, whatever the system's locale (C here).
+    QCOMPARE(form->DateTimePicker1->locale(), QLocale(QLocale::Chinese, QLocale::China));
     QCOMPARE(form->DateTimePicker1->displayFormat(),
              QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat));
     // The program's icon: 32 by 32 in no more than 256 colours.
