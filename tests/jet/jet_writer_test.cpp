@@ -81,41 +81,57 @@ std::vector<WriterCase> WriterCases() {
 }
 
 TEST(JetWriter, EveryFileReadsBackInMdbReaderAsWrittenAndInTheStoreAsInMdbReader) {
-  for (const auto& c : WriterCases()) {
-    SCOPED_TRACE(c.name);
-    TempProgramDir dir;
-    jet4::Write(dir.dataFile(), c.tables);
+  const auto cases = WriterCases();
+  TempProgramDir dir;
+  // Every file first, then one run of mdb-reader over all of them.
+  std::vector<std::pair<std::filesystem::path, std::string>> files;
+  struct Read {
+    const WriterCase* c;
+    const jet4::Table* table;
+  };
+  std::vector<Read> reads;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto file = dir.path() / ("case-" + std::to_string(i) + ".mdb");
+    jet4::Write(file, cases[i].tables);
+    for (const auto& t : cases[i].tables) {
+      files.emplace_back(file, t.name);
+      reads.push_back({&cases[i], &t});
+    }
+  }
+  const auto referenceReads = ReadAllWithMdbReader(files);
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto& [file, tableName] = files[i];
+    const jet4::Table& t = *reads[i].table;
+    SCOPED_TRACE(std::string(reads[i].c->name) + ", table " + tableName);
+    ASSERT_EQ(referenceReads[i].error, "");
+    const ReferenceRead& read = referenceReads[i].read;
     std::vector<std::string> names;
-    for (const auto& t : c.tables) names.push_back(t.name);
+    for (const auto& written : reads[i].c->tables) names.push_back(written.name);
     std::sort(names.begin(), names.end());
+    auto tables = read.tables;
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(tables, names);
+    EXPECT_EQ(read.columns, t.columns);
+    EXPECT_EQ(read.rows, t.rows);
+    if (t.name != "hdrl") continue;
 
-    for (const auto& t : c.tables) {
-      SCOPED_TRACE(t.name);
-      const ReferenceRead read = ReadWithMdbReader(dir.dataFile(), t.name);
-      auto tables = read.tables;
-      std::sort(tables.begin(), tables.end());
-      EXPECT_EQ(tables, names);
-      EXPECT_EQ(read.columns, t.columns);
-      EXPECT_EQ(read.rows, t.rows);
-      if (t.name != "hdrl") continue;
-
-      StoreOn store(dir.dataFile());
-      const bool complete = std::ranges::all_of(std::vector<const char*>{"cong", "yi"}, [&](const char* column) {
-        return std::ranges::find(t.columns, column) != t.columns.end();
-      });
-      std::set<std::string> seen;
-      for (const auto& row : read.rows) {
-        const TDayEntry entry = EntryOf(read.columns, row);
-        if (!seen.insert(entry.gn).second) continue;  // a later row of a key already read
-        if (!complete) {
-          EXPECT_THROW(store.Read(entry.gn), DatabaseError) << entry.gn;
-          continue;
-        }
-        EXPECT_EQ(store.Read(entry.gn), entry) << entry.gn;
-        // NULL and empty text read alike as text, but the fields still tell them apart.
-        for (std::size_t i = 0; i < read.columns.size(); ++i)
-          EXPECT_EQ(store.query.FieldByName(read.columns[i]).IsNull(), !row[i]) << entry.gn << " " << read.columns[i];
+    StoreOn store(file);
+    const bool complete = std::ranges::all_of(std::vector<const char*>{"cong", "yi"}, [&](const char* column) {
+      return std::ranges::find(t.columns, column) != t.columns.end();
+    });
+    std::set<std::string> seen;
+    for (const auto& row : read.rows) {
+      const TDayEntry entry = EntryOf(read.columns, row);
+      if (!seen.insert(entry.gn).second) continue;  // a later row of a key already read
+      if (!complete) {
+        EXPECT_THROW(store.Read(entry.gn), DatabaseError) << entry.gn;
+        continue;
       }
+      EXPECT_EQ(store.Read(entry.gn), entry) << entry.gn;
+      // NULL and empty text read alike as text, but the fields still tell them apart.
+      for (std::size_t k = 0; k < read.columns.size(); ++k)
+        EXPECT_EQ(store.query.FieldByName(read.columns[k]).IsNull(), !row[k]) << entry.gn << " " << read.columns[k];
     }
   }
 }

@@ -40,12 +40,13 @@ std::optional<std::string> Unescape(const std::string& field) {
 
 }  // namespace
 
-ReferenceRead ReadWithMdbReader(const std::filesystem::path& file, const std::optional<std::string>& table) {
+std::vector<ReferenceReadOrError> ReadAllWithMdbReader(
+    const std::vector<std::pair<std::filesystem::path, std::string>>& files) {
   const std::filesystem::path script = MIRVEL_MDB_READER_DUMP;
   if (!std::filesystem::exists(script.parent_path() / "node_modules" / "mdb-reader"))
     throw std::runtime_error("mdb-reader is not installed: run `npm ci` in " + script.parent_path().string());
-  std::string command = ShellQuote(MIRVEL_NODE) + " " + ShellQuote(script.string()) + " " + ShellQuote(file.string());
-  if (table) command += " " + ShellQuote(*table);
+  std::string command = ShellQuote(MIRVEL_NODE) + " " + ShellQuote(script.string());
+  for (const auto& [file, table] : files) command += " " + ShellQuote(file.string()) + " " + ShellQuote(table);
   command += " 2>&1";
 
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -56,7 +57,7 @@ ReferenceRead ReadWithMdbReader(const std::filesystem::path& file, const std::op
   const int status = pclose(pipe.release());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(output.empty() ? "mdb-reader failed" : output);
 
-  ReferenceRead read;
+  std::vector<ReferenceReadOrError> reads;
   std::size_t start = 0;
   while (start < output.size()) {
     std::size_t end = output.find('\n', start);
@@ -65,16 +66,31 @@ ReferenceRead ReadWithMdbReader(const std::filesystem::path& file, const std::op
     start = end + 1;
     std::vector<std::optional<std::string>> values;
     for (std::size_t i = 1; i < fields.size(); ++i) values.push_back(Unescape(fields[i]));
+    if (fields[0] == "file") {
+      reads.emplace_back();
+      continue;
+    }
+    if (reads.empty()) throw std::runtime_error("mdb-reader printed before naming a file: " + output);
+    ReferenceReadOrError& current = reads.back();
     if (fields[0] == "tables" || fields[0] == "columns") {
-      auto& names = fields[0] == "tables" ? read.tables : read.columns;
+      auto& names = fields[0] == "tables" ? current.read.tables : current.read.columns;
       for (const auto& v : values) names.push_back(v.value_or(""));
     } else if (fields[0] == "row") {
-      read.rows.push_back(std::move(values));
+      current.read.rows.push_back(std::move(values));
+    } else if (fields[0] == "error") {
+      current.error = values.empty() ? "mdb-reader failed" : values[0].value_or("");
     } else {
       throw std::runtime_error("mdb-reader printed an unexpected line: " + fields[0]);
     }
   }
-  return read;
+  if (reads.size() != files.size()) throw std::runtime_error("mdb-reader read fewer files than asked: " + output);
+  return reads;
+}
+
+ReferenceRead ReadWithMdbReader(const std::filesystem::path& file, const std::string& table) {
+  auto reads = ReadAllWithMdbReader({{file, table}});
+  if (!reads[0].error.empty()) throw std::runtime_error(reads[0].error);
+  return std::move(reads[0].read);
 }
 
 }  // namespace mirvel::testing

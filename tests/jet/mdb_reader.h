@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mirvel::testing {
@@ -15,9 +16,18 @@ struct ReferenceRead {
   std::vector<std::vector<std::optional<std::string>>> rows;  // in table order; nullopt is NULL
 };
 
-// What mdb-reader reads from `file`: its tables and, when `table` is given,
-// that table's columns and rows. Throws std::runtime_error with mdb-reader's
-// message when it refuses the file, and when node or the package is missing.
-ReferenceRead ReadWithMdbReader(const std::filesystem::path& file, const std::optional<std::string>& table);
+// What mdb-reader reads from `file`: its tables, and the columns and rows of
+// `table`. Throws std::runtime_error with mdb-reader's message when it refuses
+// the file or the table, and when node or the package is missing.
+ReferenceRead ReadWithMdbReader(const std::filesystem::path& file, const std::string& table);
+
+// The same for many (file, table) pairs with one run of node; a refused file
+// gives its message in `error` instead of a throw.
+struct ReferenceReadOrError {
+  ReferenceRead read;
+  std::string error;  // empty when mdb-reader read the file
+};
+std::vector<ReferenceReadOrError> ReadAllWithMdbReader(
+    const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 }  // namespace mirvel::testing
