@@ -194,21 +194,25 @@ class WindowTest : public QObject {
     QVERIFY(colours.size() > 2 && colours.size() <= 256);
   }
 
-  // Controls keep their places whatever the size; a window smaller than them scrolls.
+  // Controls keep their places whatever the size; a window smaller than them
+  // scrolls, and Tab brings the control it reaches into view.
   void resizing_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("scrolls");
-    QTest::newRow("larger") << QSize(900, 600) << false;
-    QTest::newRow("narrower") << QSize(300, 375) << true;
-    QTest::newRow("lower") << QSize(591, 150) << true;
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("larger") << QSize(900, 600) << false << "Editji" << "Button2";
+    QTest::newRow("narrower") << QSize(300, 375) << true << "Editji" << "Button2";
+    QTest::newRow("lower") << QSize(591, 150) << true << "Edityi" << "Editji";
   }
   void resizing() {
     QFETCH(QSize, size);
     QFETCH(bool, scrolls);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
     mirvel::testing::WriteAlmanacFile(DataFile(), mirvel::testing::AlmanacColumns(), {});
     const auto form = MakeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    ShowActive(*form);
     form->resize(size);
     QTRY_COMPARE(form->size(), size);
     auto* scroller = form->findChild<QScrollArea*>();
@@ -219,13 +223,11 @@ class WindowTest : public QObject {
     QCOMPARE(form->Button2->geometry(), QRect(440, 8, 75, 25));
     QCOMPARE(form->Panel1->geometry(), QRect(8, 40, 569, 273));
     QCOMPARE(form->Editji->geometry(), QRect(80, 232, 481, 21));
-    if (scrolls) {
-      // Tabbing to the last control brings it into view.
-      form->Button2->setFocus();
-      scroller->ensureWidgetVisible(form->Button2);
-      QVERIFY(scroller->viewport()->rect().contains(
-          form->Button2->mapTo(scroller->viewport(), form->Button2->rect().bottomRight())));
-    }
+    form->findChild<QWidget*>(from)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* target = form->findChild<QWidget*>(to);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY(scroller->viewport()->rect().contains(target->mapTo(scroller->viewport(), QPoint(0, 0))));
   }
 
   // The window opens with the focus in the date selector; Tab walks the
