@@ -81,6 +81,12 @@ struct SpiritRules {
 
 constexpr auto kRulesOf = [] {
   std::array<SpiritRules, kSpiritCount> out{};
+  // Set here again: GCC 12 at -O2 stores this table with the members'
+  // default initializers (-1) as zero.
+  for (SpiritRules& r : out) {
+    r.standing = -1;
+    r.alias = -1;
+  }
   for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
     SpiritRules& r = out[idx(kMeetingRules[i].bad)];
     if (r.meetingCount == static_cast<int>(r.meetings.size())) throw "too many exceptions for one spirit";
@@ -288,12 +294,11 @@ Judgement judgeDay(const DayContext& context) {
   }
 
   // 卷十 百忌日, by the day's stem and branch.
-  const ActivitySet stemTaboo = kStemTaboos[static_cast<std::size_t>(context.day.stem().index())];
-  const ActivitySet branchTaboo = kBranchTaboos[static_cast<std::size_t>(dayBranch.index())];
-  if (!stemTaboo.empty())
-    j.verdicts.push_back({"日干", Outcome::usual, Grade::none, stemTaboo, {}, "百忌日 日干所忌"});
-  if (!branchTaboo.empty())
-    j.verdicts.push_back({"日支", Outcome::usual, Grade::none, branchTaboo, {}, "百忌日 日支所忌"});
+  for (const DayTaboo& taboo : {kStemTaboos[static_cast<std::size_t>(context.day.stem().index())],
+                                 kBranchTaboos[static_cast<std::size_t>(dayBranch.index())]}) {
+    if (!taboo.forbids.empty())
+      j.verdicts.push_back({"百忌日", Outcome::usual, Grade::none, taboo.forbids, {}, taboo.words});
+  }
 
   // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口…出货财，如遇德犹忌及从忌不从宜之日则仍注忌.
   if (isVirtueDay(mask) && !graveDay) {

@@ -594,18 +594,28 @@ inline constexpr ActivitySet kSparedOnVirtueDays =
     activitiesIn("进人口安床经络酝酿开市立券交易纳财开仓库出货财");
 inline constexpr SpiritMask kVirtueDays = spiritsIn("天德月德天德合月德合天赦天愿月恩四相时德");
 
-// 卷十 百忌日: the affair each day stem forbids (甲日忌开仓库出货财 乙日忌栽种 丁日忌剃头
-// 庚日忌经络 辛日忌酝酿 壬日忌开渠), indexed by stem.
-inline constexpr std::array<ActivitySet, 10> kStemTaboos{{
-    activitiesIn("开仓库出货财"), activitiesIn("栽种"), {}, activitiesIn("剃头"), {},
-    {}, activitiesIn("经络"), activitiesIn("酝酿"), activitiesIn("开渠"), {}}};
+// 卷十 百忌日: a day stem or branch and the affair it forbids, as the book
+// words it (甲日忌开仓库出货财 …); empty for those it does not name.
+struct DayTaboo {
+  std::string_view words;
+  ActivitySet forbids;
+};
+constexpr DayTaboo dayTaboo(std::string_view words) {
+  // 甲日忌 + the affair: three characters of three bytes each before it.
+  return {words, words.empty() ? ActivitySet{} : activitiesIn(words.substr(9))};
+}
+// 百忌日 by day stem: 甲日忌开仓库出货财 乙日忌栽种 丁日忌剃头 庚日忌经络 辛日忌酝酿 壬日忌开渠.
+inline constexpr std::array<DayTaboo, 10> kStemTaboos{{
+    dayTaboo("甲日忌开仓库出货财"), dayTaboo("乙日忌栽种"), dayTaboo(""), dayTaboo("丁日忌剃头"),
+    dayTaboo(""), dayTaboo(""), dayTaboo("庚日忌经络"), dayTaboo("辛日忌酝酿"),
+    dayTaboo("壬日忌开渠"), dayTaboo("")}};
 static_assert(kStemTaboos.size() == 10);
-// 卷十 百忌日: the affair each day branch forbids (丑日忌冠带 寅日忌祭祀 卯日忌穿井
-// 巳日忌出行 午日忌苫盖 未日忌求医疗病 申日忌安床 酉日忌宴会 亥日忌嫁娶), by branch.
-inline constexpr std::array<ActivitySet, 12> kBranchTaboos{{
-    {}, activitiesIn("冠带"), activitiesIn("祭祀"), activitiesIn("穿井"), {},
-    activitiesIn("出行"), activitiesIn("苫盖"), activitiesIn("求医疗病"), activitiesIn("安床"),
-    activitiesIn("宴会"), {}, activitiesIn("嫁娶")}};
+// 百忌日 by day branch: 丑日忌冠带 寅日忌祭祀 卯日忌穿井 巳日忌出行 午日忌苫盖
+// 未日忌求医疗病 申日忌安床 酉日忌宴会 亥日忌嫁娶.
+inline constexpr std::array<DayTaboo, 12> kBranchTaboos{{
+    dayTaboo(""), dayTaboo("丑日忌冠带"), dayTaboo("寅日忌祭祀"), dayTaboo("卯日忌穿井"),
+    dayTaboo(""), dayTaboo("巳日忌出行"), dayTaboo("午日忌苫盖"), dayTaboo("未日忌求医疗病"),
+    dayTaboo("申日忌安床"), dayTaboo("酉日忌宴会"), dayTaboo(""), dayTaboo("亥日忌嫁娶")}};
 static_assert(kBranchTaboos.size() == 12);
 
 // 铺注条例 吉凶相抵: an affair left unnoted carries the related ones with it

@@ -152,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         // 卷十 无禄日: 止注祭祀解除沐浴…伐木，余事不注; 月恩's other 宜 are not printed.
         WorkedDay{"EmptyDayNotesLittle", "子", "庚辰", {S::YueEn, S::WuLu}, Grade::none,
                   "祭祀 解除", "经络", "", true},
+        // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口安床经络酝酿开市立券交易纳财开仓库
+        // 出货财; 五墓 (no exception of 卷十 in 辰月) keeps the rest of its 忌. 亥子日宜沐浴.
+        WorkedDay{"VirtueDaySparesTrade", "辰", "丙子", {S::YueEn, S::WuMu}, Grade::none,
+                  "祭祀 祈福 求嗣 袭爵受封 会亲友 沐浴 裁衣 纳财 开仓库 出货财",
+                  "冠带 出行 上官赴任 临政亲民 结婚姻 纳采问名 嫁娶 移徙 解除 求医疗病 修造动土 "
+                  "竖柱上梁 修置产室 栽种 牧养 纳畜 破土 安葬 启攒",
+                  "", true},
         // A day with nothing to avoid and nothing that suits it.
         WorkedDay{"NothingEitherWay", "子", "戊辰", {S::TianLao}, Grade::none, "诸事不宜",
                   "诸事不忌", "", true}),
