@@ -67,11 +67,10 @@ class JetBackend final : public Backend {
  public:
   explicit JetBackend(std::filesystem::path file) : file_(std::move(file)) {
     ReadWholeFile();
-    const std::size_t size = bytes_.size();
-    if (size < kJet4PageSize || size % kJet4PageSize != 0)
-      Damaged("its size, " + std::to_string(size) + " bytes, is not a whole number of 4096-byte pages.");
+    if (size_ < kJet4PageSize || size_ % kJet4PageSize != 0)
+      Damaged("its size, " + std::to_string(size_) + " bytes, is not a whole number of 4096-byte pages.");
 
-    mdb_ = mdb_open_buffer(bytes_.data(), bytes_.size(), MDB_NOFLAGS);
+    mdb_ = mdb_open_buffer(bytes_.get(), size_, MDB_NOFLAGS);
     if (!mdb_) Fail("libmdb cannot open it as a Jet database.");
     try {
       if (mdb_->f->jet_version != MDB_VER_JET4) Fail("it is not a Jet 4.0 (Access 2000) database.");
@@ -109,9 +108,9 @@ class JetBackend final : public Backend {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file_, ec);
     if (!in || ec) Fail("the file cannot be read" + (ec ? " (" + ec.message() + ")." : std::string(".")));
-    bytes_.resize(static_cast<std::size_t>(size));
-    in.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
-    bytes_.resize(static_cast<std::size_t>(in.gcount()));
+    bytes_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));  // no zeroing: read over at once
+    in.read(bytes_.get(), static_cast<std::streamsize>(size));
+    size_ = static_cast<std::size_t>(in.gcount());
     if (in.bad()) Fail("the file cannot be read.");
   }
 
@@ -197,6 +196,7 @@ class JetBackend final : public Backend {
     index.lengths.assign(table->num_cols, 0);
     mdb_bind_column(table, static_cast<int>(keyAt) + 1, index.values[keyAt].data(), &index.lengths[keyAt]);
     mdb_rewind_table(table);
+    index.first.reserve(table->num_rows);
     unsigned int rows = 0;
     while (mdb_fetch_row(table)) {
       ++rows;
@@ -256,7 +256,8 @@ class JetBackend final : public Backend {
   }
 
   std::filesystem::path file_;
-  std::vector<char> bytes_;  // the file as read at open; libmdb reads its pages from here
+  std::unique_ptr<char[]> bytes_;  // the file as read at open; libmdb reads its pages from here
+  std::size_t size_ = 0;
   MdbHandle* mdb_ = nullptr;
   std::map<std::pair<std::string, std::string>, TableIndex> indexes_;
   std::map<std::pair<std::string, std::string>, std::string> failures_;
