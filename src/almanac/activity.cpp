@@ -51,8 +51,19 @@ constexpr auto kForbiddenBy = [] {
   return out;
 }();
 
-// 卷十 长星 短星: 忌进人口裁制经络开市立券交易纳财纳畜 (卷十一 does not list them).
-constexpr ActivitySet kStarTaboos = activitiesIn("进人口裁制经络开市立券交易纳财纳畜");
+// The 忌 of the spirits that fall on different days each year, which 卷十一
+// leaves to the write-up rules (又忌禄空上朔等日，见铺注条例): 卷十 长星 短星
+// 忌进人口裁制经络开市立券交易纳财纳畜; 反支 忌上册进表章陈词讼.
+struct YearlyTaboo {
+  Spirit spirit;
+  ActivitySet forbids;
+};
+constexpr std::array<YearlyTaboo, 3> kYearlyTaboos{{
+    {Spirit::ChangXing, activitiesIn("进人口裁制经络开市立券交易纳财纳畜")},
+    {Spirit::DuanXing, activitiesIn("进人口裁制经络开市立券交易纳财纳畜")},
+    {Spirit::FanZhi, activitiesIn("上册进表章陈词讼")},
+}};
+static_assert(kYearlyTaboos.size() == 3);
 
 // The affairs and spirits the write-up rules name, read once.
 constexpr ActivitySet kPrayers = activitiesIn("祈福求嗣");
@@ -103,7 +114,7 @@ constexpr auto kRulesOf = [] {
   }
   for (std::size_t s = 0; s < kSpiritCount; ++s)
     if (!kForbiddenBy[s].empty()) out[s].matters = true;
-  out[idx(Spirit::ChangXing)].matters = out[idx(Spirit::DuanXing)].matters = true;
+  for (const YearlyTaboo& t : kYearlyTaboos) out[idx(t.spirit)].matters = true;
   return out;
 }();
 
@@ -211,7 +222,8 @@ Judgement judgeDay(const DayContext& context) {
 
   mask.forEach([&](Spirit s) {
     ActivitySet own = kForbiddenBy[idx(s)];
-    if (s == S::ChangXing || s == S::DuanXing) own |= kStarTaboos;
+    for (const YearlyTaboo& t : kYearlyTaboos)
+      if (t.spirit == s) own |= t.forbids;
     if (!kRulesOf[idx(s)].matters) return;
     if (s == S::WuLu || s == S::ShangShuo || s == S::SiLi || s == S::SiJue) return;
 

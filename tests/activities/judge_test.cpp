@@ -159,6 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "冠带 出行 上官赴任 临政亲民 结婚姻 纳采问名 嫁娶 移徙 解除 求医疗病 修造动土 "
                   "竖柱上梁 修置产室 栽种 牧养 纳畜 破土 安葬 启攒",
                   "", true},
+        // 卷十 反支: 忌上册进表章陈词讼，与德合赦愿并犹忌 (卷十一 leaves such days to the
+        // write-up rules); 亥子日宜沐浴.
+        WorkedDay{"FanZhiHoldsAgainstTianDe", "子", "丙子", {S::TianDe, S::FanZhi}, Grade::none,
+                  "祭祀 祈福 求嗣 袭爵受封 会亲友 出行 上官赴任 临政亲民 结婚姻 纳采问名 嫁娶 移徙 "
+                  "解除 沐浴 求医疗病 裁衣 修造动土 竖柱上梁 修仓库 栽种 牧养 纳畜 安葬",
+                  "上册受封 上表章 畋猎 取鱼", "", true},
         // A day with nothing to avoid and nothing that suits it.
         WorkedDay{"NothingEitherWay", "子", "戊辰", {S::TianLao}, Grade::none, "诸事不宜",
                   "诸事不忌", "", true}),
