@@ -448,6 +448,9 @@ inline constexpr auto kMeetings = std::to_array<MeetingText>({
      "死气 与德合并止忌军事疗病，余不忌"},
     // 小耗
     {S::XiaoHao, "子午卯酉", "劫煞", "", O::usual, O::usual, "", "小耗 子午卯酉月值劫煞 虽与德合并犹忌"},
+    // 厌对 招摇: 子午月与月破并则尤忌 (德合赦 no longer clear it)
+    {S::YanDui, "子午", "月破", "", O::usual, O::usual, "", "厌对 子午月与月破并则尤忌"},
+    {S::ZhaoYao, "子午", "月破", "", O::usual, O::usual, "", "招摇 与厌对同，子午月与月破并则尤忌"},
     // 四耗
     {S::SiHao, "辰", "", "天德月德", O::onlyForbids, O::usual, kWar, "四耗 辰月与天德月德并 止忌军事"},
     {S::SiHao, "寅申", "", "天德合", O::onlyForbids, O::usual, kWar, "四耗 寅申月与天德合并 止忌军事"},

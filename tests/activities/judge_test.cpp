@@ -165,6 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "祭祀 祈福 求嗣 袭爵受封 会亲友 出行 上官赴任 临政亲民 结婚姻 纳采问名 嫁娶 移徙 "
                   "解除 沐浴 求医疗病 裁衣 修造动土 竖柱上梁 修仓库 栽种 牧养 纳畜 安葬",
                   "上册受封 上表章 畋猎 取鱼", "", true},
+        // 卷十 厌对(招摇): 与德合赦并则不忌，子午月与月破并则尤忌. 午月丙子 with 月德: 招摇
+        // still forbids 乘船渡水, which 月破 leaves alone; and 月破 子午月值灾煞，与德并不忌
+        // 祭祀等事，仍忌解除求医疗病破屋坏垣 (下).
+        WorkedDay{"YanDuiOnYuePoHoldsAgainstYueDe", "午", "丙子",
+                  {S::YueDe, S::YuePo, S::DaHao, S::YanDui, S::ZhaoYao, S::Po}, Grade::low,
+                  "祭祀 沐浴", "嫁娶 解除 求医疗病 破屋坏垣 取鱼 乘船渡水", "", false},
         // A day with nothing to avoid and nothing that suits it.
         WorkedDay{"NothingEitherWay", "子", "戊辰", {S::TianLao}, Grade::none, "诸事不宜",
                   "诸事不忌", "", true}),
