@@ -4,7 +4,6 @@
 //
 //   almanac_file_bench [folder]   (the file is written there, default: the temp folder)
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -13,14 +12,7 @@
 #include "almanac/entry.h"
 #include "almanac/spirits.h"
 #include "almanac_file.h"
-
-#ifdef _WIN32
-#define MIRVEL_POPEN _popen
-#define MIRVEL_PCLOSE _pclose
-#else
-#define MIRVEL_POPEN popen
-#define MIRVEL_PCLOSE pclose
-#endif
+#include "command_output.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -57,12 +49,8 @@ std::size_t engineLists() {
 long long libraryFixedColumns() {
   const std::string command = std::string("\"") + MIRVEL_NODE + "\" \"" + MIRVEL_SOURCE_DIR +
                               "/tests/reference/dump-fixed-columns.js\" 1900 2100";
-  FILE* pipe = MIRVEL_POPEN(command.c_str(), "r");
-  if (!pipe) return -1;
-  long long bytes = 0;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) bytes += static_cast<long long>(n);
-  return MIRVEL_PCLOSE(pipe) == 0 ? bytes : -1;
+  const mirvel::testing::CommandResult result = mirvel::testing::runCommand(command);
+  return result.started && result.status == 0 ? static_cast<long long>(result.output.size()) : -1;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -17,14 +16,7 @@
 
 #include "almanac/activity.h"
 #include "almanac/spirits.h"
-
-#ifdef _WIN32
-#define MIRVEL_POPEN _popen
-#define MIRVEL_PCLOSE _pclose
-#else
-#define MIRVEL_POPEN popen
-#define MIRVEL_PCLOSE pclose
-#endif
+#include "command_output.h"
 
 namespace mirvel::almanac {
 namespace {
@@ -49,14 +41,7 @@ std::set<std::string> wordsOf(const std::string& column) {
 std::vector<std::string> referenceLines() {
   const std::string command = std::string("\"") + MIRVEL_NODE + "\" \"" + MIRVEL_SOURCE_DIR +
                               "/tests/activities/reference_activities.mjs\" 1900-01-01 2100-12-31";
-  FILE* pipe = MIRVEL_POPEN(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  std::string text;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  if (MIRVEL_PCLOSE(pipe) != 0)
-    throw std::runtime_error(command + " failed (did scripts/test run `npm ci` in tests/activities?)");
-  return split(text, '\n');
+  return split(mirvel::testing::commandOutput(command, "did scripts/test run `npm ci` in tests/activities?"), '\n');
 }
 
 // How one name fared over the days: in which column each side put it.

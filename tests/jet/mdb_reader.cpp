@@ -1,10 +1,8 @@
 #include "mdb_reader.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
+
+#include "command_output.h"
 
 namespace mirvel::testing {
 namespace {
@@ -49,13 +47,10 @@ std::vector<ReferenceReadOrError> ReadAllWithMdbReader(
   for (const auto& [file, table] : files) command += " " + ShellQuote(file.string()) + " " + ShellQuote(table);
   command += " 2>&1";
 
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string output;
-  char buffer[65536];
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, got);
-  const int status = pclose(pipe.release());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(output.empty() ? "mdb-reader failed" : output);
+  const CommandResult result = runCommand(command);
+  if (!result.started) throw std::runtime_error("cannot run " + command);
+  const std::string& output = result.output;
+  if (result.status != 0) throw std::runtime_error(output.empty() ? "mdb-reader failed" : output);
 
   std::vector<ReferenceReadOrError> reads;
   std::size_t start = 0;

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -16,13 +15,7 @@
 #include <utility>
 #include <vector>
 
-#ifdef _WIN32
-#define MIRVEL_POPEN _popen
-#define MIRVEL_PCLOSE _pclose
-#else
-#define MIRVEL_POPEN popen
-#define MIRVEL_PCLOSE pclose
-#endif
+#include "command_output.h"
 
 using namespace mirvel::almanac;
 using namespace std::chrono;
@@ -64,23 +57,16 @@ std::vector<std::vector<std::string>> libraryRows() {
     return {};
   }
   const std::string command = "\"" + node + "\" \"" + MIRVEL_SOURCE_DIR + "/tests/reference/dump-fixed-columns.js\" 1900 2100";
-  FILE* pipe = MIRVEL_POPEN(command.c_str(), "r");
-  if (!pipe) {
+  const mirvel::testing::CommandResult result = mirvel::testing::runCommand(command);
+  if (!result.started) {
     ADD_FAILURE() << "cannot run " << command;
     return {};
   }
+  // Whole lines only: a last line without its newline is left out.
   std::vector<std::vector<std::string>> rows;
-  std::string line;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-    line += buffer.data();
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
-      rows.push_back(split(line));
-      line.clear();
-    }
-  }
-  const int status = MIRVEL_PCLOSE(pipe);
+  for (std::size_t start = 0, end; (end = result.output.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(split(result.output.substr(start, end - start)));
+  const int status = result.status;
   EXPECT_EQ(status, 0) << command << " failed (see its message above); is tests/reference/node_modules installed "
                        << "(npm ci --prefix tests/reference)?";
   return rows;

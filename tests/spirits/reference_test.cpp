@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <map>
 #include <set>
@@ -18,14 +17,7 @@
 #include <vector>
 
 #include "almanac/spirit.h"
-
-#ifdef _WIN32
-#define MIRVEL_POPEN _popen
-#define MIRVEL_PCLOSE _pclose
-#else
-#define MIRVEL_POPEN popen
-#define MIRVEL_PCLOSE pclose
-#endif
+#include "command_output.h"
 
 namespace mirvel::almanac {
 namespace {
@@ -154,13 +146,8 @@ std::map<std::string, std::size_t> ourOrder() {
 std::vector<ReferenceDay> runReference() {
   const std::string command = std::string("\"") + MIRVEL_NODE + "\" \"" + MIRVEL_SOURCE_DIR +
                               "/tests/spirits/reference_days.mjs\"";
-  FILE* pipe = MIRVEL_POPEN(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  std::string output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  if (MIRVEL_PCLOSE(pipe) != 0)
-    throw std::runtime_error(command + " failed (did scripts/test run `npm ci` in tests/spirits?)");
+  const std::string output =
+      mirvel::testing::commandOutput(command, "did scripts/test run `npm ci` in tests/spirits?");
   std::vector<ReferenceDay> days;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
