@@ -8,8 +8,6 @@
 // for (a) the baseline, (b) judging prepared contexts alone (judgeDay and the
 // two column texts), (c) the whole dayLists (spirits, judgement, four
 // columns); and the ratios (b)/(a) and (c)/(a).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,35 +15,12 @@
 #include "almanac/activity_judge.h"
 #include "almanac/spirit.h"
 #include "almanac/spirits.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-using mirvel::almanac::Day;
-
-std::vector<Day> everyDay() {
-  using namespace std::chrono;
-  std::vector<Day> out;
-  for (sys_days d = 1900y / January / 1; d <= sys_days{2100y / December / 31}; d += days{1}) out.push_back(d);
-  return out;
-}
-
-template <class F>
-double bestSeconds(F&& run) {
-  run();  // warm-up
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = Clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
-}
-
-}  // namespace
+#include "every_day.h"
 
 int main() {
   using namespace mirvel::almanac;
+  using mirvel::bench::bestSeconds;
+  using mirvel::bench::everyDay;
   const std::vector<Day> days = everyDay();
   std::size_t sink = 0;
 

@@ -7,42 +7,17 @@
 // Reported: seconds for all 73,414 days and the ratio to the baseline, best
 // of five runs each, after one warm-up run that builds the calendar's tables
 // and the 12 × 60 grid of spirits.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "almanac/pillars.h"
 #include "almanac/spirit.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-using mirvel::almanac::Day;
-
-std::vector<Day> everyDay() {
-  using namespace std::chrono;
-  std::vector<Day> out;
-  for (sys_days d = 1900y / January / 1; d <= sys_days{2100y / December / 31}; d += days{1}) out.push_back(d);
-  return out;
-}
-
-template <class F>
-double bestSeconds(F&& run) {
-  run();  // warm-up
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = Clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return best;
-}
-
-}  // namespace
+#include "every_day.h"
 
 int main() {
   using namespace mirvel::almanac;
+  using mirvel::bench::bestSeconds;
+  using mirvel::bench::everyDay;
   const std::vector<Day> days = everyDay();
   std::vector<DayFacts> facts;
   facts.reserve(days.size());
