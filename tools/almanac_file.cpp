@@ -26,7 +26,9 @@ std::string utf8(const fs::path& path) {
 class Database {
  public:
   explicit Database(const fs::path& path) : name_(utf8(path)) {
-    const int rc = sqlite3_open_v2(name_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(name_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       sqlite3_close(db_);
@@ -48,11 +50,13 @@ class Database {
   }
   void check(int rc, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-      throw std::runtime_error("writing " + name_ + " failed (" + what + "): " + sqlite3_errmsg(db_));
+      throw std::runtime_error("writing " + name_ + " failed (" + what +
+                               "): " + sqlite3_errmsg(db_));
     }
   }
   void close() {
-    if (sqlite3_close(db_) != SQLITE_OK) throw std::runtime_error("cannot close " + name_ + ": " + sqlite3_errmsg(db_));
+    if (sqlite3_close(db_) != SQLITE_OK)
+      throw std::runtime_error("cannot close " + name_ + ": " + sqlite3_errmsg(db_));
     db_ = nullptr;
   }
   sqlite3* handle() { return db_; }
@@ -72,7 +76,9 @@ class Statement {
   ~Statement() { sqlite3_finalize(stmt_); }
 
   void bind(int column, const std::string& text) {
-    db_.check(sqlite3_bind_text(stmt_, column, text.data(), static_cast<int>(text.size()), SQLITE_STATIC), "bind");
+    db_.check(
+        sqlite3_bind_text(stmt_, column, text.data(), static_cast<int>(text.size()), SQLITE_STATIC),
+        "bind");
   }
   void step() {
     db_.check(sqlite3_step(stmt_), "insert");
@@ -100,7 +106,9 @@ class TemporaryFile {
   void moveTo(const fs::path& target) {
     std::error_code error;
     fs::rename(path_, target, error);
-    if (error) throw std::runtime_error("cannot rename " + utf8(path_) + " to " + utf8(target) + ": " + error.message());
+    if (error)
+      throw std::runtime_error("cannot rename " + utf8(path_) + " to " + utf8(target) + ": " +
+                               error.message());
     path_.clear();
   }
 
@@ -120,9 +128,11 @@ void checkTarget(const fs::path& target) {
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   std::error_code error;
   if (!fs::is_directory(folder, error)) {
-    throw std::runtime_error("cannot write " + utf8(target) + ": the folder " + utf8(folder) + " does not exist");
+    throw std::runtime_error("cannot write " + utf8(target) + ": the folder " + utf8(folder) +
+                             " does not exist");
   }
-  if (fs::is_directory(target, error)) throw std::runtime_error("cannot write " + utf8(target) + ": it is a folder");
+  if (fs::is_directory(target, error))
+    throw std::runtime_error("cannot write " + utf8(target) + ": it is a folder");
 }
 
 }  // namespace
@@ -133,13 +143,14 @@ BuildSummary writeAlmanacFile(const fs::path& target, int fromYear, int toYear,
   using almanac::kLastYear;
   for (const int year : {fromYear, toYear}) {
     if (year < kFirstYear || year > kLastYear) {
-      throw std::invalid_argument("year " + std::to_string(year) + " is outside the supported years " +
-                                  std::to_string(kFirstYear) + "-" + std::to_string(kLastYear));
+      throw std::invalid_argument("year " + std::to_string(year) +
+                                  " is outside the supported years " + std::to_string(kFirstYear) +
+                                  "-" + std::to_string(kLastYear));
     }
   }
   if (fromYear > toYear) {
-    throw std::invalid_argument("the first year " + std::to_string(fromYear) + " comes after the last year " +
-                                std::to_string(toYear));
+    throw std::invalid_argument("the first year " + std::to_string(fromYear) +
+                                " comes after the last year " + std::to_string(toYear));
   }
   checkTarget(target);
 
@@ -150,22 +161,26 @@ BuildSummary writeAlmanacFile(const fs::path& target, int fromYear, int toYear,
     // UTF-16 holds a Chinese character in two bytes against UTF-8's three: the
     // file is a fifth smaller, and readers still get UTF-8 from sqlite3_column_text.
     // No journal: the file is new and is renamed into place only when complete.
-    db.execute("PRAGMA encoding='UTF-16le'; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
-               "PRAGMA locking_mode=EXCLUSIVE;");
     db.execute(
-        "CREATE TABLE hdrl (gn TEXT, nn TEXT, wuhang TEXT, cong TEXT, tszf TEXT, suici TEXT, pzbj TEXT, "
+        "PRAGMA encoding='UTF-16le'; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
+        "PRAGMA locking_mode=EXCLUSIVE;");
+    db.execute(
+        "CREATE TABLE hdrl (gn TEXT, nn TEXT, wuhang TEXT, cong TEXT, tszf TEXT, suici TEXT, pzbj "
+        "TEXT, "
         "xsyq TEXT, jsyq TEXT, yi TEXT, ji TEXT)");
     db.execute("BEGIN");
     {
-      Statement insert(db, "INSERT INTO hdrl VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+      Statement insert(db,
+                       "INSERT INTO hdrl VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
       for (int year = fromYear; year <= toYear; ++year) {
         if (onYear) onYear(year);
         const almanac::Day end = sys_days{std::chrono::year{year + 1} / January / 1};
-        for (almanac::Day day = sys_days{std::chrono::year{year} / January / 1}; day < end; day += days{1}) {
+        for (almanac::Day day = sys_days{std::chrono::year{year} / January / 1}; day < end;
+             day += days{1}) {
           const almanac::DayEntry entry = almanac::entryOf(day);
-          const std::string* const values[] = {&entry.gn,   &entry.nn,   &entry.wuhang, &entry.cong,
-                                               &entry.tszf, &entry.suici, &entry.pzbj,  &entry.xsyq,
-                                               &entry.jsyq, &entry.yi,   &entry.ji};
+          const std::string* const values[] = {
+              &entry.gn,   &entry.nn,   &entry.wuhang, &entry.cong, &entry.tszf, &entry.suici,
+              &entry.pzbj, &entry.xsyq, &entry.jsyq,   &entry.yi,   &entry.ji};
           for (int column = 0; column < 11; ++column) insert.bind(column + 1, *values[column]);
           insert.step();
           ++summary.days;

@@ -10,8 +10,8 @@
 namespace mirvel::tools {
 
 // The eleven columns of hdrl, in the order of the table.
-inline constexpr const char* kColumns[] = {"gn", "nn", "wuhang", "cong", "tszf", "suici",
-                                           "pzbj", "xsyq", "jsyq", "yi", "ji"};
+inline constexpr const char* kColumns[] = {"gn",   "nn",   "wuhang", "cong", "tszf", "suici",
+                                           "pzbj", "xsyq", "jsyq",   "yi",   "ji"};
 static_assert(std::size(kColumns) == 11);
 
 struct BuildSummary {

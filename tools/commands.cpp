@@ -26,7 +26,8 @@ int parseYear(std::string_view option, std::string_view text) {
   }
   if (year < almanac::kFirstYear || year > almanac::kLastYear) {
     throw UsageError("year " + std::string(text) + " is outside the supported years " +
-                     std::to_string(almanac::kFirstYear) + "-" + std::to_string(almanac::kLastYear));
+                     std::to_string(almanac::kFirstYear) + "-" +
+                     std::to_string(almanac::kLastYear));
   }
   return year;
 }
@@ -48,20 +49,25 @@ void build(const CommandContext& context) {
     if (option == "--to") to = parseYear(option, value);
     if (option == "--output") output = value;
   }
-  if (!from || !to || !output) throw UsageError("build needs --from YEAR, --to YEAR and --output FILE");
+  if (!from || !to || !output)
+    throw UsageError("build needs --from YEAR, --to YEAR and --output FILE");
   if (*from > *to) {
-    throw UsageError("--from " + std::to_string(*from) + " comes after --to " + std::to_string(*to));
+    throw UsageError("--from " + std::to_string(*from) + " comes after --to " +
+                     std::to_string(*to));
   }
   const int years = *to - *from + 1;
   std::function<void(int)> progress;
   if (context.terminal) {
     progress = [&](int year) {
-      context.out << "\rwriting " << year << " (" << (year - *from) * 100 / years << "%)" << std::flush;
+      context.out << "\rwriting " << year << " (" << (year - *from) * 100 / years << "%)"
+                  << std::flush;
     };
   }
-  const BuildSummary summary = writeAlmanacFile(std::filesystem::path(std::u8string(output->begin(), output->end())), *from, *to, progress);
+  const BuildSummary summary = writeAlmanacFile(
+      std::filesystem::path(std::u8string(output->begin(), output->end())), *from, *to, progress);
   if (context.terminal) context.out << '\r';
-  context.out << "wrote " << summary.days << " days of " << *from << "-" << *to << " to " << *output << '\n';
+  context.out << "wrote " << summary.days << " days of " << *from << "-" << *to << " to " << *output
+              << '\n';
 }
 
 // day yyyy-mm-dd
@@ -92,7 +98,8 @@ void why(const CommandContext& context) {
 
 // The commands, in the order the usage lists them.
 constexpr std::array<Command, 3> kCommands{{
-    {"build", "build --from YEAR --to YEAR --output FILE", "write the almanac file for whole years", build},
+    {"build", "build --from YEAR --to YEAR --output FILE", "write the almanac file for whole years",
+     build},
     {"day", "day yyyy-mm-dd", "print one day's eleven columns", day},
     {"why", "why yyyy-mm-dd", "explain one day's spirits, grade and 宜忌", why},
 }};
@@ -109,7 +116,9 @@ void printUsage(std::ostream& stream) {
 std::span<const Command> commands() { return kCommands; }
 
 almanac::Day parseDay(std::string_view text) {
-  const auto bad = [&] { return UsageError("'" + std::string(text) + "' is not a date of the form yyyy-mm-dd"); };
+  const auto bad = [&] {
+    return UsageError("'" + std::string(text) + "' is not a date of the form yyyy-mm-dd");
+  };
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') throw bad();
   const auto number = [&](std::size_t from, std::size_t length) {
     unsigned value = 0;
@@ -124,12 +133,14 @@ almanac::Day parseDay(std::string_view text) {
   if (!date.ok()) throw UsageError("there is no day " + std::string(text));
   if (y < almanac::kFirstYear || y > almanac::kLastYear) {
     throw UsageError("the day " + std::string(text) + " is outside the supported years " +
-                     std::to_string(almanac::kFirstYear) + "-" + std::to_string(almanac::kLastYear));
+                     std::to_string(almanac::kFirstYear) + "-" +
+                     std::to_string(almanac::kLastYear));
   }
   return sys_days{date};
 }
 
-int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool terminal) {
+int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   bool terminal) {
   if (args.empty()) {
     err << kProgram << ": no command given\n";
     printUsage(err);

@@ -41,6 +41,7 @@ almanac::Day parseDay(std::string_view text);
 
 // Runs the command named by args[0]; returns the process's exit status:
 // 0 done, 1 failed, 2 bad arguments. Messages go to `err`.
-int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool terminal);
+int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                   bool terminal);
 
 }  // namespace mirvel::tools

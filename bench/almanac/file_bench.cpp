@@ -19,7 +19,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // The seven fixed columns of every day of 1900-2100; returns their total length
 // so that nothing is optimised away.
@@ -28,8 +30,8 @@ std::size_t engineFixedColumns() {
   std::size_t bytes = 0;
   for (sys_days day = 1900y / January / 1; day <= sys_days{2100y / December / 31}; day += days{1}) {
     const mirvel::almanac::DayEntry entry = mirvel::almanac::fixedItemsOf(day);
-    bytes += entry.gn.size() + entry.nn.size() + entry.wuhang.size() + entry.cong.size() + entry.tszf.size() +
-             entry.suici.size() + entry.pzbj.size();
+    bytes += entry.gn.size() + entry.nn.size() + entry.wuhang.size() + entry.cong.size() +
+             entry.tszf.size() + entry.suici.size() + entry.pzbj.size();
   }
   return bytes;
 }
@@ -40,7 +42,8 @@ std::size_t engineLists() {
   std::size_t bytes = 0;
   for (sys_days day = 1900y / January / 1; day <= sys_days{2100y / December / 31}; day += days{1}) {
     const mirvel::almanac::DayLists lists = mirvel::almanac::dayLists(day);
-    bytes += lists.inauspicious.size() + lists.auspicious.size() + lists.suitable.size() + lists.avoid.size();
+    bytes += lists.inauspicious.size() + lists.auspicious.size() + lists.suitable.size() +
+             lists.avoid.size();
   }
   return bytes;
 }
@@ -70,7 +73,8 @@ int main(int argc, char** argv) {
     const std::clock_t cpuStart = std::clock();
     mirvel::tools::writeAlmanacFile(file, 1900, 2100);
     const double seconds = secondsSince(start);
-    bestWriteCpu = std::min(bestWriteCpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    bestWriteCpu =
+        std::min(bestWriteCpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     if (run == 0) firstWrite = seconds;
     bestWrite = std::min(bestWrite, seconds);
   }
@@ -93,12 +97,13 @@ int main(int argc, char** argv) {
             << "  write, first run (with the calendar's tables): " << firstWrite << " s\n"
             << "  write, best of 3:                              " << bestWrite << " s\n"
             << "  write, best of 3, processor time:              " << bestWriteCpu << " s\n"
-            << "  file size:                                     " << static_cast<double>(fileBytes) / 1e6
-            << " MB\n"
+            << "  file size:                                     "
+            << static_cast<double>(fileBytes) / 1e6 << " MB\n"
             << "seven fixed columns, every day of 1900-2100\n"
-            << "  engine, best of 3:    " << bestEngine << " s (" << engineBytes << " bytes of text)\n"
-            << "the four lists alone (spirits and activities), every day: " << listSeconds << " s (" << listBytes
-            << " bytes of text)\n";
+            << "  engine, best of 3:    " << bestEngine << " s (" << engineBytes
+            << " bytes of text)\n"
+            << "the four lists alone (spirits and activities), every day: " << listSeconds << " s ("
+            << listBytes << " bytes of text)\n";
 
   if (std::string(MIRVEL_NODE).empty()) {
     std::cout << "  reference library:    not run (node was not found)\n";

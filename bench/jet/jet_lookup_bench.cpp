@@ -59,15 +59,19 @@ Rows BareLibmdbPass(const std::filesystem::path& file) {
   if (!mdb) throw std::runtime_error("libmdb cannot open " + file.string());
   if (!mdb_read_catalog(mdb, MDB_TABLE)) throw std::runtime_error("no catalog in " + file.string());
   MdbTableDef* table = mdb_read_table_by_name(mdb, const_cast<gchar*>("hdrl"), MDB_TABLE);
-  if (!table || !mdb_read_columns(table) || table->num_cols != 11) throw std::runtime_error("no 11-column hdrl in " + file.string());
+  if (!table || !mdb_read_columns(table) || table->num_cols != 11)
+    throw std::runtime_error("no 11-column hdrl in " + file.string());
   std::vector<std::vector<char>> values(11, std::vector<char>(MDB_BIND_SIZE));
   std::array<int, 11> lengths{};
-  for (int i = 0; i < 11; ++i) mdb_bind_column(table, i + 1, values[static_cast<std::size_t>(i)].data(), &lengths[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 11; ++i)
+    mdb_bind_column(table, i + 1, values[static_cast<std::size_t>(i)].data(),
+                    &lengths[static_cast<std::size_t>(i)]);
   mdb_rewind_table(table);
   Rows rows;
   while (mdb_fetch_row(table)) {
     auto& row = rows.emplace_back();
-    for (std::size_t i = 0; i < 11; ++i) row[i].assign(values[i].data(), static_cast<std::size_t>(std::max(lengths[i], 0)));
+    for (std::size_t i = 0; i < 11; ++i)
+      row[i].assign(values[i].data(), static_cast<std::size_t>(std::max(lengths[i], 0)));
   }
   mdb_free_tabledef(table);
   mdb_close(mdb);
@@ -78,19 +82,25 @@ void WriteSqlite(const std::filesystem::path& file, const Rows& rows) {
   std::filesystem::create_directories(file.parent_path());
   sqlite3* db = nullptr;
   auto check = [&](int rc, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+      throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
   };
   check(sqlite3_open(file.c_str(), &db), "create");
   check(sqlite3_exec(db,
-                     "create table hdrl (gn text, nn text, wuhang text, cong text, tszf text, suici text, pzbj text,"
-                     " xsyq text, jsyq text, yi text, ji text); create unique index hdrl_gn on hdrl (gn); begin;",
+                     "create table hdrl (gn text, nn text, wuhang text, cong text, tszf text, "
+                     "suici text, pzbj text,"
+                     " xsyq text, jsyq text, yi text, ji text); create unique index hdrl_gn on "
+                     "hdrl (gn); begin;",
                      nullptr, nullptr, nullptr),
         "schema");
   sqlite3_stmt* insert = nullptr;
-  check(sqlite3_prepare_v2(db, "insert into hdrl values (?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr), "insert");
+  check(sqlite3_prepare_v2(db, "insert into hdrl values (?,?,?,?,?,?,?,?,?,?,?)", -1, &insert,
+                           nullptr),
+        "insert");
   for (const auto& row : rows) {
     for (int i = 0; i < 11; ++i)
-      sqlite3_bind_text(insert, i + 1, row[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert, i + 1, row[static_cast<std::size_t>(i)].c_str(), -1,
+                        SQLITE_TRANSIENT);
     check(sqlite3_step(insert), "insert row");
     sqlite3_reset(insert);
   }
@@ -102,7 +112,8 @@ void WriteSqlite(const std::filesystem::path& file, const Rows& rows) {
 // The store as the program holds it, on `file`.
 struct Store {
   explicit Store(const std::filesystem::path& file) {
-    connection.ConnectionString = "provider=microsoft.jet.oledb.4.0;data source=" + file.string() + ";";
+    connection.ConnectionString =
+        "provider=microsoft.jet.oledb.4.0;data source=" + file.string() + ";";
   }
   platform::TADOConnection connection;
   platform::TADOQuery query{"ADOQuery1", connection};
@@ -112,8 +123,11 @@ struct Store {
 
 int main(int argc, char** argv) {
   const int lookups = argc > 1 ? std::atoi(argv[1]) : 20000;
-  const auto jetFile = (std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures" / "jet4" / "hdrl-1900-2100.mdb").lexically_normal();
-  std::string pattern = (std::filesystem::temp_directory_path() / "mirvel-jet-bench-XXXXXX").string();
+  const auto jetFile =
+      (std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures" / "jet4" / "hdrl-1900-2100.mdb")
+          .lexically_normal();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "mirvel-jet-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path dir = pattern;
   int status = 0;
@@ -134,7 +148,8 @@ int main(int argc, char** argv) {
       const auto entry = lookup::ReadDayEntry(store.query, "2011-02-10");
       first.push_back(MillisSince(start));
       firstCpu.push_back(CpuMillis() - cpu);
-      if (entry.gn != "2011-02-10") throw std::runtime_error("the Jet store did not find 2011-02-10");
+      if (entry.gn != "2011-02-10")
+        throw std::runtime_error("the Jet store did not find 2011-02-10");
     }
     const auto sqliteFile = dir / "almanac.sqlite";
     WriteSqlite(sqliteFile, rows);
@@ -162,17 +177,24 @@ int main(int argc, char** argv) {
     const double firstMs = Percentile(first, 0.5), bareMs = Percentile(bare, 0.5);
     const double jetUs = Percentile(jetTimes, 0.5), sqliteUs = Percentile(sqliteTimes, 0.5);
     std::printf("Jet store on %s (%zu rows)\n", jetFile.string().c_str(), rows.size());
-    std::printf("first lookup (open + index): median %.1f ms of %d (min %.1f, max %.1f), processor time %.1f ms;"
-                " target < 300 ms: %s\n",
-                firstMs, kRounds, Percentile(first, 0), Percentile(first, 1), Percentile(firstCpu, 0.5),
-                firstMs < 300 ? "met" : "MISSED");
-    std::printf("  baseline, bare libmdb pass through the file converting every value: median %.1f ms, processor time"
-                " %.1f ms; ratio %.2f (processor time %.2f)\n",
-                bareMs, Percentile(bareCpu, 0.5), firstMs / bareMs, Percentile(firstCpu, 0.5) / Percentile(bareCpu, 0.5));
-    std::printf("later lookups: median %.2f us, p90 %.2f us of %d; target median < 20 us: %s\n", jetUs,
-                Percentile(jetTimes, 0.9), lookups, jetUs < 20 ? "met" : "MISSED");
-    std::printf("  baseline, the same store on SQLite with the same rows: median %.2f us, p90 %.2f us; ratio %.2f\n",
-                sqliteUs, Percentile(sqliteTimes, 0.9), jetUs / sqliteUs);
+    std::printf(
+        "first lookup (open + index): median %.1f ms of %d (min %.1f, max %.1f), processor time "
+        "%.1f ms;"
+        " target < 300 ms: %s\n",
+        firstMs, kRounds, Percentile(first, 0), Percentile(first, 1), Percentile(firstCpu, 0.5),
+        firstMs < 300 ? "met" : "MISSED");
+    std::printf(
+        "  baseline, bare libmdb pass through the file converting every value: median %.1f ms, "
+        "processor time"
+        " %.1f ms; ratio %.2f (processor time %.2f)\n",
+        bareMs, Percentile(bareCpu, 0.5), firstMs / bareMs,
+        Percentile(firstCpu, 0.5) / Percentile(bareCpu, 0.5));
+    std::printf("later lookups: median %.2f us, p90 %.2f us of %d; target median < 20 us: %s\n",
+                jetUs, Percentile(jetTimes, 0.9), lookups, jetUs < 20 ? "met" : "MISSED");
+    std::printf(
+        "  baseline, the same store on SQLite with the same rows: median %.2f us, p90 %.2f us; "
+        "ratio %.2f\n",
+        sqliteUs, Percentile(sqliteTimes, 0.9), jetUs / sqliteUs);
     if (firstMs >= 300 || jetUs >= 20) status = 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "jet_lookup_bench: %s\n", e.what());

@@ -33,8 +33,9 @@ void Check(int rc, sqlite3* db, const char* what) {
 
 // `count` CJK characters (three bytes each in UTF-8), varied by `rng`.
 std::string Text(std::mt19937& rng, int min_chars, int max_chars) {
-  static const char* const kWords[] = {"祭祀", "祈福", "求嗣", "开光", "出行", "嫁娶", "安葬", "破土", "修造", "动土",
-                                       "天恩", "阳德", "月刑", "五虚", "重日", "冲鸡", "煞西", "厨灶", "碓外", "东北"};
+  static const char* const kWords[] = {"祭祀", "祈福", "求嗣", "开光", "出行", "嫁娶", "安葬",
+                                       "破土", "修造", "动土", "天恩", "阳德", "月刑", "五虚",
+                                       "重日", "冲鸡", "煞西", "厨灶", "碓外", "东北"};
   std::uniform_int_distribution<int> length(min_chars, max_chars), word(0, 19);
   const int chars = length(rng);
   std::string text;
@@ -47,7 +48,8 @@ std::string Text(std::mt19937& rng, int min_chars, int max_chars) {
 
 std::vector<std::string> AllKeys() {
   std::vector<std::string> keys;
-  for (sys_days d = sys_days{1900y / January / 1d}; d <= sys_days{2100y / December / 31d}; d += days{1})
+  for (sys_days d = sys_days{1900y / January / 1d}; d <= sys_days{2100y / December / 31d};
+       d += days{1})
     keys.push_back(lookup::DayKey(year_month_day{d}));
   return keys;
 }
@@ -57,27 +59,31 @@ void WriteAlmanac(const std::filesystem::path& file, const std::vector<std::stri
   sqlite3* db = nullptr;
   Check(sqlite3_open(file.c_str(), &db), db, "create");
   Check(sqlite3_exec(db,
-                     "create table hdrl (gn text, nn text, wuhang text, cong text, tszf text, suici text, pzbj text,"
+                     "create table hdrl (gn text, nn text, wuhang text, cong text, tszf text, "
+                     "suici text, pzbj text,"
                      " xsyq text, jsyq text, yi text, ji text);"
                      "create unique index hdrl_gn on hdrl (gn); begin;",
                      nullptr, nullptr, nullptr),
         db, "schema");
   sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db, "insert into hdrl values (?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr), db, "insert");
+  Check(sqlite3_prepare_v2(db, "insert into hdrl values (?,?,?,?,?,?,?,?,?,?,?)", -1, &insert,
+                           nullptr),
+        db, "insert");
   std::mt19937 rng(2011);
   for (const auto& key : keys) {
     const std::array<std::string, 11> row = {key,
-                                             Text(rng, 7, 8),    // nn: 庚子年腊月廿三
-                                             Text(rng, 3, 3),    // wuhang
-                                             Text(rng, 7, 8),    // cong
-                                             Text(rng, 5, 7),    // tszf
-                                             Text(rng, 11, 11),  // suici
-                                             Text(rng, 16, 16),  // pzbj
-                                             Text(rng, 10, 40),  // xsyq
-                                             Text(rng, 10, 40),  // jsyq
-                                             Text(rng, 10, 60),  // yi
+                                             Text(rng, 7, 8),     // nn: 庚子年腊月廿三
+                                             Text(rng, 3, 3),     // wuhang
+                                             Text(rng, 7, 8),     // cong
+                                             Text(rng, 5, 7),     // tszf
+                                             Text(rng, 11, 11),   // suici
+                                             Text(rng, 16, 16),   // pzbj
+                                             Text(rng, 10, 40),   // xsyq
+                                             Text(rng, 10, 40),   // jsyq
+                                             Text(rng, 10, 60),   // yi
                                              Text(rng, 10, 60)};  // ji
-    for (int i = 0; i < 11; ++i) sqlite3_bind_text(insert, i + 1, row[i].c_str(), -1, SQLITE_TRANSIENT);
+    for (int i = 0; i < 11; ++i)
+      sqlite3_bind_text(insert, i + 1, row[i].c_str(), -1, SQLITE_TRANSIENT);
     Check(sqlite3_step(insert), db, "insert row");
     sqlite3_reset(insert);
   }
@@ -91,9 +97,11 @@ class BareSelect {
  public:
   BareSelect(const std::filesystem::path& file, const char* options) {
     const std::string uri = "file:" + file.string() + "?" + options;
-    Check(sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr), db_,
-          "open");
-    Check(sqlite3_prepare_v2(db_, "select * from hdrl where gn = ?1", -1, &stmt_, nullptr), db_, "prepare");
+    Check(sqlite3_open_v2(uri.c_str(), &db_,
+                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr),
+          db_, "open");
+    Check(sqlite3_prepare_v2(db_, "select * from hdrl where gn = ?1", -1, &stmt_, nullptr), db_,
+          "prepare");
   }
   ~BareSelect() {
     sqlite3_finalize(stmt_);
@@ -109,7 +117,8 @@ class BareSelect {
     if (sqlite3_step(stmt_) == SQLITE_ROW) {
       for (int i = 0; i < 11; ++i) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        values[static_cast<std::size_t>(i)].assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+        values[static_cast<std::size_t>(i)].assign(
+            text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
       }
     }
     sqlite3_reset(stmt_);
@@ -181,12 +190,14 @@ int main(int argc, char** argv) {
     const double store_median = Median(store_us), bare_median = Median(bare_us);
     const double ratio = store_median / bare_median;
     std::printf("rows: %zu, lookups: %d (random days, interleaved)\n", keys.size(), lookups);
-    std::printf("ReadDayEntry:        median %.2f us, p90 %.2f us\n", store_median, Percentile(store_us, 0.9));
-    std::printf("bare prepared select: median %.2f us, p90 %.2f us\n", bare_median, Percentile(bare_us, 0.9));
+    std::printf("ReadDayEntry:        median %.2f us, p90 %.2f us\n", store_median,
+                Percentile(store_us, 0.9));
+    std::printf("bare prepared select: median %.2f us, p90 %.2f us\n", bare_median,
+                Percentile(bare_us, 0.9));
     std::printf("bare select, file opened read-only with locks (mode=ro only): median %.2f us\n",
                 Median(locking_us));
-    std::printf("ratio (ReadDayEntry / bare): %.2f   targets: median < 20 us, ratio < 2.0  -> %s\n", ratio,
-                store_median < 20.0 && ratio < 2.0 ? "met" : "NOT met");
+    std::printf("ratio (ReadDayEntry / bare): %.2f   targets: median < 20 us, ratio < 2.0  -> %s\n",
+                ratio, store_median < 20.0 && ratio < 2.0 ? "met" : "NOT met");
     std::printf("(checksum %zu)\n", sink);
   }
   std::filesystem::remove_all(dir);

@@ -51,7 +51,8 @@ fs::path MakeProgramFolder(const fs::path& program) {
   sqlite3* db = nullptr;
   sqlite3_open((dir / "data" / "mirvel.dat").c_str(), &db);
   std::string sql =
-      "create table hdrl (gn text, nn text, wuhang text, cong text, tszf text, suici text, pzbj text, "
+      "create table hdrl (gn text, nn text, wuhang text, cong text, tszf text, suici text, pzbj "
+      "text, "
       "xsyq text, jsyq text, yi text, ji text);";
   for (int offset : {0, 1})
     sql += "insert into hdrl values ('" + Today(offset) +
@@ -73,7 +74,8 @@ Sample RunOnce(const std::string& program, const std::string& display) {
   child.Kill(SIGTERM);
   const auto ended = child.Wait(10s);
   if (!ended) throw std::runtime_error(program + " did not end");
-  return {std::chrono::duration<double, std::milli>(mapped - start).count(), ended->second.ru_maxrss};
+  return {std::chrono::duration<double, std::milli>(mapped - start).count(),
+          ended->second.ru_maxrss};
 }
 
 double Median(std::vector<double> values) {
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
     program = folder / "mirvel";
   }
   const std::string baseline = BASELINE_PROGRAM;
-  std::printf("almanac file: %s\n", realAlmanac ? "the build's data/mirvel.dat" : "a two-day fixture");
+  std::printf("almanac file: %s\n",
+              realAlmanac ? "the build's data/mirvel.dat" : "a two-day fixture");
 
   VirtualDisplay display;
   RunOnce(program, display.Name());  // warm the caches for both
@@ -116,10 +119,14 @@ int main(int argc, char** argv) {
   const double mirvelTime = Median(mirvelTimes), baselineTime = Median(baselineTimes);
   const double mirvelPeak = Median(mirvelPeaks) / 1024, baselinePeak = Median(baselinePeaks) / 1024;
   std::printf("runs: %d each, interleaved\n", runs);
-  std::printf("exec to window mapped, median: mirvel %.1f ms, baseline %.1f ms, ratio %.2f (target <= 1.30)\n",
-              mirvelTime, baselineTime, mirvelTime / baselineTime);
-  std::printf("peak resident memory, median: mirvel %.1f MB, baseline %.1f MB, difference %.1f MB (target <= 8)\n",
-              mirvelPeak, baselinePeak, mirvelPeak - baselinePeak);
+  std::printf(
+      "exec to window mapped, median: mirvel %.1f ms, baseline %.1f ms, ratio %.2f (target <= "
+      "1.30)\n",
+      mirvelTime, baselineTime, mirvelTime / baselineTime);
+  std::printf(
+      "peak resident memory, median: mirvel %.1f MB, baseline %.1f MB, difference %.1f MB (target "
+      "<= 8)\n",
+      mirvelPeak, baselinePeak, mirvelPeak - baselinePeak);
   if (!folder.empty()) fs::remove_all(folder);
   return 0;
 }

@@ -14,7 +14,8 @@ namespace mirvel::bench {
 inline std::vector<almanac::Day> everyDay() {
   using namespace std::chrono;
   std::vector<almanac::Day> out;
-  for (sys_days d = 1900y / January / 1; d <= sys_days{2100y / December / 31}; d += days{1}) out.push_back(d);
+  for (sys_days d = 1900y / January / 1; d <= sys_days{2100y / December / 31}; d += days{1})
+    out.push_back(d);
   return out;
 }
 

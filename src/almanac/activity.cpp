@@ -30,8 +30,9 @@ std::string_view nameOf(Grade grade) { return kGradeNames[static_cast<std::size_
 std::string_view nameOf(Outcome outcome) {
   // How the book words each outcome.
   static constexpr std::array<std::string_view, 7> kWords{
-      "如常例", "止忌所列，余皆不忌", "吉凶相抵，不注宜亦不注忌", "诸事皆忌",
-      "不忌亦不注宜", "不忌", "从重论"};
+      "如常例",   "止忌所列，余皆不忌", "吉凶相抵，不注宜亦不注忌",
+      "诸事皆忌", "不忌亦不注宜",       "不忌",
+      "从重论"};
   static_assert(kWords.size() == static_cast<std::size_t>(Outcome::deferred) + 1);
   return kWords[static_cast<std::size_t>(outcome)];
 }
@@ -46,8 +47,7 @@ constexpr std::size_t idx(Spirit s) { return static_cast<std::size_t>(s); }
 constexpr auto kForbiddenBy = [] {
   std::array<ActivitySet, kSpiritCount> out{};
   for (std::size_t a = 0; a < kAffairRules.size(); ++a)
-    kAffairRules[a].forbid.forEach(
-        [&](Spirit s) { out[idx(s)].insert(static_cast<Activity>(a)); });
+    kAffairRules[a].forbid.forEach([&](Spirit s) { out[idx(s)].insert(static_cast<Activity>(a)); });
   return out;
 }();
 
@@ -100,7 +100,8 @@ constexpr auto kRulesOf = [] {
   }
   for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
     SpiritRules& r = out[idx(kMeetingRules[i].bad)];
-    if (r.meetingCount == static_cast<int>(r.meetings.size())) throw "too many exceptions for one spirit";
+    if (r.meetingCount == static_cast<int>(r.meetings.size()))
+      throw "too many exceptions for one spirit";
     r.meetings[static_cast<std::size_t>(r.meetingCount++)] = static_cast<std::int8_t>(i);
     r.matters = true;
   }
@@ -122,7 +123,8 @@ constexpr auto kRulesOf = [] {
 const Meeting* meetingFor(Spirit s, const SpiritMask& mask, Branch month) {
   const SpiritRules& r = kRulesOf[idx(s)];
   for (int i = 0; i < r.meetingCount; ++i) {
-    const Meeting& m = kMeetingRules[static_cast<std::size_t>(r.meetings[static_cast<std::size_t>(i)])];
+    const Meeting& m =
+        kMeetingRules[static_cast<std::size_t>(r.meetings[static_cast<std::size_t>(i)])];
     if (((m.months >> month.index()) & 1U) && mask.holds(m.with)) return &m;
   }
   return nullptr;
@@ -133,13 +135,12 @@ const Standing* standingFor(Spirit s) {
   return i < 0 ? nullptr : &kStandingRules[static_cast<std::size_t>(i)];
 }
 
-
 // How one forbidding spirit stands on the day, before the write-up rules.
 struct Decision {
   Outcome outcome = Outcome::usual;
   Grade grade = Grade::none;
-  ActivitySet kept;       // onlyForbids: what stays 忌; usual: added to its own 忌
-  bool holds = false;     // 犹忌, or a graded 从忌不从宜: not spared on 德 days
+  ActivitySet kept;    // onlyForbids: what stays 忌; usual: added to its own 忌
+  bool holds = false;  // 犹忌, or a graded 从忌不从宜: not spared on 德 days
   std::string_view rule;
 };
 
@@ -161,7 +162,10 @@ Decision decide(Spirit s, const SpiritMask& mask, Branch month) {
     if (!st->clearedBy.empty() && mask.meets(st->clearedBy))
       return {st->whenCleared, Grade::none, {}, false, st->rule};
     return {st->whenCleared == Outcome::everything ? Outcome::everything : Outcome::usual,
-            Grade::none, {}, st->holds, st->rule};
+            Grade::none,
+            {},
+            st->holds,
+            st->rule};
   }
   return {Outcome::usual, Grade::none, {}, false, "卷十一 用事 所忌"};
 }
@@ -249,9 +253,7 @@ Judgement judgeDay(const DayContext& context) {
         v.forbidden = own | d.kept;
         if (!d.holds) soft.push_back({j.verdicts.size(), v.forbidden});
         break;
-      case Outcome::onlyForbids:
-        v.forbidden = d.kept;
-        break;
+      case Outcome::onlyForbids: v.forbidden = d.kept; break;
       case Outcome::balanced:
         v.unnoted = own & j.favoured;
         v.forbidden = own - v.unnoted;
@@ -261,12 +263,9 @@ Judgement judgeDay(const DayContext& context) {
         j.forbidsEverything = true;
         stillAllowed = ActivitySet{};
         break;
-      case Outcome::unnoted:
-        v.unnoted = own;
-        break;
+      case Outcome::unnoted: v.unnoted = own; break;
       case Outcome::cleared:
-      case Outcome::deferred:
-        break;
+      case Outcome::deferred: break;
     }
     j.verdicts.push_back(v);
   });
@@ -288,26 +287,35 @@ Judgement judgeDay(const DayContext& context) {
     if (!mask.contains(s)) continue;
     j.forbidsEverything = true;
     stillAllowed &= kStillAllowedOnEndingDays;
-    j.verdicts.push_back({infoOf(s).name, Outcome::everything, Grade::none,
-                          ActivitySet::all() - kStillAllowedOnEndingDays, {},
+    j.verdicts.push_back({infoOf(s).name,
+                          Outcome::everything,
+                          Grade::none,
+                          ActivitySet::all() - kStillAllowedOnEndingDays,
+                          {},
                           "上朔四离四绝晦日 止不忌祭祀解除沐浴…伐木，余事皆忌"});
   }
   // 卷十 晦日: 虽不与上朔同凶，然亦止宜祭祀等事，余事虽不忌亦不注宜.
   if (mask.contains(S::HuiRi)) {
-    j.verdicts.push_back({infoOf(S::HuiRi).name, Outcome::unnoted, Grade::none, {},
+    j.verdicts.push_back({infoOf(S::HuiRi).name,
+                          Outcome::unnoted,
+                          Grade::none,
+                          {},
                           ActivitySet::all() - kStillAllowedOnEndingDays,
                           "晦日 止宜祭祀等事，余事虽不忌亦不注宜"});
   }
   // 卷十 无禄日: 止注祭祀解除…伐木，余事不注; 与天德月德并则不以无禄论.
   if (mask.contains(S::WuLu) && !mask.meets(kTwoVirtues)) {
-    j.verdicts.push_back({infoOf(S::WuLu).name, Outcome::unnoted, Grade::none, {},
+    j.verdicts.push_back({infoOf(S::WuLu).name,
+                          Outcome::unnoted,
+                          Grade::none,
+                          {},
                           ActivitySet::all() - kNotedOnEmptyDays,
                           "无禄日 止注祭祀解除沐浴…伐木，余事不注"});
   }
 
   // 卷十 百忌日, by the day's stem and branch.
   for (const DayTaboo& taboo : {kStemTaboos[static_cast<std::size_t>(context.day.stem().index())],
-                                 kBranchTaboos[static_cast<std::size_t>(dayBranch.index())]}) {
+                                kBranchTaboos[static_cast<std::size_t>(dayBranch.index())]}) {
     if (!taboo.forbids.empty())
       j.verdicts.push_back({"百忌日", Outcome::usual, Grade::none, taboo.forbids, {}, taboo.words});
   }
@@ -333,14 +341,12 @@ Judgement judgeDay(const DayContext& context) {
   if (mask.meets(kFourAvoid)) heldBack |= kGroundAndExhuming;
   // 凡忌诏命公卿招贤不注宜施恩封拜…袭爵受封 (往亡 forbids the one and not the other);
   // 凡月厌忌行幸上官不注宜…施恩封拜.
-  if (mask.meets(kGoneAway) ||
-      yueYan == Outcome::onlyForbids)
-    heldBack |= kTitles;
+  if (mask.meets(kGoneAway) || yueYan == Outcome::onlyForbids) heldBack |= kTitles;
   // 凡岁薄逐阵日所宜事照月厌所忌删，所忌仍从本日.
   if (mask.meets(kThinYears)) heldBack |= kForbiddenBy[idx(S::YueYan)];
   if (!heldBack.empty())
-    j.verdicts.push_back({"铺注条例", Outcome::unnoted, Grade::none, {}, heldBack & j.favoured,
-                          "铺注条例 不注宜"});
+    j.verdicts.push_back(
+        {"铺注条例", Outcome::unnoted, Grade::none, {}, heldBack & j.favoured, "铺注条例 不注宜"});
   unnoted |= heldBack;
 
   j.avoid = hard;

@@ -15,82 +15,80 @@ namespace mirvel::almanac {
 
 // 卷十一 通书选择六十事, in the book's order.
 enum class Activity : std::uint8_t {
-  sacrifice,             // 祭祀
-  prayForBlessing,       // 祈福
-  prayForHeirs,          // 求嗣
-  receiveTitle,          // 上册受封
-  presentMemorial,       // 上表章
-  inheritTitle,          // 袭爵受封
-  meetFriends,           // 会亲友
-  enterSchool,           // 入学
-  capping,               // 冠带
-  travel,                // 出行
-  takeOffice,            // 上官赴任
-  governPeople,          // 临政亲民
-  betrothal,             // 结婚姻
-  proposal,              // 纳采问名
-  wedding,               // 嫁娶
-  takeInPeople,          // 进人口
-  moveHouse,             // 移徙
-  returnFromAfar,        // 远回
-  placeBed,              // 安床
-  exorcism,              // 解除
-  bathing,               // 沐浴
-  haircut,               // 剃头
-  trimNails,             // 整手足甲
-  seekTreatment,         // 求医疗病
-  treatEyes,             // 疗目
-  acupuncture,           // 针刺
-  tailoring,             // 裁衣
-  buildDikes,            // 筑堤防
-  construction,          // 修造动土
-  raiseBeams,            // 竖柱上梁
-  repairGranary,         // 修仓库
-  casting,               // 鼓铸
-  thatching,             // 苫盖
-  weaving,               // 经络
-  brewing,               // 酝酿
-  openShop,              // 开市
-  signContract,          // 立券
-  trade,                 // 交易
-  receiveWealth,         // 纳财
-  openGranary,           // 开仓库
-  payOutGoods,           // 出货财
-  buyProperty,           // 修置产室
-  digWells,              // 开渠穿井
-  installMill,           // 安碓硙
-  mendWalls,             // 补垣塞穴
-  sweepHouse,            // 扫舍宇
-  decorateWalls,         // 修饰垣墙
-  levelRoads,            // 平治道涂
-  demolish,              // 破屋坏垣
-  fellTrees,             // 伐木
-  catchAnimals,          // 捕捉
-  hunt,                  // 畋猎
-  fish,                  // 取鱼
-  crossWater,            // 乘船渡水
-  plant,                 // 栽种
-  herd,                  // 牧养
-  takeInLivestock,       // 纳畜
-  breakGround,           // 破土
-  burial,                // 安葬
-  exhume,                // 启攒
+  sacrifice,        // 祭祀
+  prayForBlessing,  // 祈福
+  prayForHeirs,     // 求嗣
+  receiveTitle,     // 上册受封
+  presentMemorial,  // 上表章
+  inheritTitle,     // 袭爵受封
+  meetFriends,      // 会亲友
+  enterSchool,      // 入学
+  capping,          // 冠带
+  travel,           // 出行
+  takeOffice,       // 上官赴任
+  governPeople,     // 临政亲民
+  betrothal,        // 结婚姻
+  proposal,         // 纳采问名
+  wedding,          // 嫁娶
+  takeInPeople,     // 进人口
+  moveHouse,        // 移徙
+  returnFromAfar,   // 远回
+  placeBed,         // 安床
+  exorcism,         // 解除
+  bathing,          // 沐浴
+  haircut,          // 剃头
+  trimNails,        // 整手足甲
+  seekTreatment,    // 求医疗病
+  treatEyes,        // 疗目
+  acupuncture,      // 针刺
+  tailoring,        // 裁衣
+  buildDikes,       // 筑堤防
+  construction,     // 修造动土
+  raiseBeams,       // 竖柱上梁
+  repairGranary,    // 修仓库
+  casting,          // 鼓铸
+  thatching,        // 苫盖
+  weaving,          // 经络
+  brewing,          // 酝酿
+  openShop,         // 开市
+  signContract,     // 立券
+  trade,            // 交易
+  receiveWealth,    // 纳财
+  openGranary,      // 开仓库
+  payOutGoods,      // 出货财
+  buyProperty,      // 修置产室
+  digWells,         // 开渠穿井
+  installMill,      // 安碓硙
+  mendWalls,        // 补垣塞穴
+  sweepHouse,       // 扫舍宇
+  decorateWalls,    // 修饰垣墙
+  levelRoads,       // 平治道涂
+  demolish,         // 破屋坏垣
+  fellTrees,        // 伐木
+  catchAnimals,     // 捕捉
+  hunt,             // 畋猎
+  fish,             // 取鱼
+  crossWater,       // 乘船渡水
+  plant,            // 栽种
+  herd,             // 牧养
+  takeInLivestock,  // 纳畜
+  breakGround,      // 破土
+  burial,           // 安葬
+  exhume,           // 启攒
 };
 
 inline constexpr int kActivityCount = 60;
 
 // The printed names of the sixty affairs, 卷十一 通书选择六十事, in enum order.
 inline constexpr std::array<std::string_view, kActivityCount> kActivityNames{
-    "祭祀", "祈福", "求嗣", "上册受封", "上表章", "袭爵受封",
-    "会亲友", "入学", "冠带", "出行", "上官赴任", "临政亲民",
-    "结婚姻", "纳采问名", "嫁娶", "进人口", "移徙", "远回",
-    "安床", "解除", "沐浴", "剃头", "整手足甲", "求医疗病",
-    "疗目", "针刺", "裁衣", "筑堤防", "修造动土", "竖柱上梁",
-    "修仓库", "鼓铸", "苫盖", "经络", "酝酿", "开市",
-    "立券", "交易", "纳财", "开仓库", "出货财", "修置产室",
-    "开渠穿井", "安碓硙", "补垣塞穴", "扫舍宇", "修饰垣墙", "平治道涂",
-    "破屋坏垣", "伐木", "捕捉", "畋猎", "取鱼", "乘船渡水",
-    "栽种", "牧养", "纳畜", "破土", "安葬", "启攒",
+    "祭祀",     "祈福",     "求嗣",     "上册受封", "上表章",   "袭爵受封", "会亲友",   "入学",
+    "冠带",     "出行",     "上官赴任", "临政亲民", "结婚姻",   "纳采问名", "嫁娶",     "进人口",
+    "移徙",     "远回",     "安床",     "解除",     "沐浴",     "剃头",     "整手足甲", "求医疗病",
+    "疗目",     "针刺",     "裁衣",     "筑堤防",   "修造动土", "竖柱上梁", "修仓库",   "鼓铸",
+    "苫盖",     "经络",     "酝酿",     "开市",     "立券",     "交易",     "纳财",     "开仓库",
+    "出货财",   "修置产室", "开渠穿井", "安碓硙",   "补垣塞穴", "扫舍宇",   "修饰垣墙", "平治道涂",
+    "破屋坏垣", "伐木",     "捕捉",     "畋猎",     "取鱼",     "乘船渡水", "栽种",     "牧养",
+    "纳畜",     "破土",     "安葬",     "启攒",
 };
 static_assert(kActivityNames.size() == kActivityCount);
 static_assert(static_cast<int>(Activity::exhume) + 1 == kActivityCount);
@@ -123,9 +121,18 @@ class ActivitySet {
   constexpr ActivitySet operator|(ActivitySet o) const { return fromBits(bits_ | o.bits_); }
   constexpr ActivitySet operator&(ActivitySet o) const { return fromBits(bits_ & o.bits_); }
   constexpr ActivitySet operator-(ActivitySet o) const { return fromBits(bits_ & ~o.bits_); }
-  constexpr ActivitySet& operator|=(ActivitySet o) { bits_ |= o.bits_; return *this; }
-  constexpr ActivitySet& operator&=(ActivitySet o) { bits_ &= o.bits_; return *this; }
-  constexpr ActivitySet& operator-=(ActivitySet o) { bits_ &= ~o.bits_; return *this; }
+  constexpr ActivitySet& operator|=(ActivitySet o) {
+    bits_ |= o.bits_;
+    return *this;
+  }
+  constexpr ActivitySet& operator&=(ActivitySet o) {
+    bits_ &= o.bits_;
+    return *this;
+  }
+  constexpr ActivitySet& operator-=(ActivitySet o) {
+    bits_ &= ~o.bits_;
+    return *this;
+  }
   friend constexpr bool operator==(ActivitySet, ActivitySet) = default;
 
   // Calls f(Activity) for each member, in the enum's order.
@@ -161,6 +168,7 @@ struct BookTerm {
 };
 
 // Every affair name used in the 宜/忌 lists of 卷十 and 卷十一.
+// clang-format off
 inline constexpr auto kBookTerms = [] {
   using A = Activity;
   return std::to_array<BookTerm>({
@@ -210,6 +218,7 @@ inline constexpr auto kBookTerms = [] {
       {"陈词讼", {}}, {"安神", {}}, {"修祠宇", {}}, {"运谋算画计策", {}}, {"修筑园圃", {}},
   });
 }();
+// clang-format on
 
 // Whether `name` is written in `text` at byte offset `at` (cheap enough for
 // the compile-time readers below).

@@ -115,6 +115,7 @@ struct AffairText {
 // 乙日 午日 未日), the days of the lunar month (每月十五日 …, 朔弦望), 亥子日 for
 // 沐浴, the seasons of 伐木 畋猎 取鱼, and the 并者 clause of 修仓库. 禄空, 上朔
 // and 伏社 (year-dependent) are not placed. 土王用事后 is written 土王用事.
+// clang-format off
 inline constexpr auto kJuan11 = std::to_array<AffairText>({
     {"祭祀", "天德月德天德合月德合天赦天愿月恩四相时德天巫开日普护福生圣心益后续世", "天狗"},
     {"祈福", "天德月德天德合月德合天赦天愿月恩四相时德天巫开日普护福生圣心益后续世",
@@ -216,6 +217,7 @@ inline constexpr auto kJuan11 = std::to_array<AffairText>({
      "月建月破平日收日劫煞灾煞月煞月刑月害月厌四废四忌四穷五墓复日重日"},
     {"启攒", "鸣吠对", "月建月破平日收日劫煞灾煞月煞月刑月害月厌四废五墓复日重日"},
 });
+// clang-format on
 static_assert(kJuan11.size() == 58);  // 60 affairs; 立券交易 and 开仓库出货财 are one row each
 
 }  // namespace book
@@ -238,7 +240,6 @@ inline constexpr auto kAffairRules = [] {
   return rules;
 }();
 static_assert(kAffairRules.size() == kActivityCount);
-
 
 // ---- 卷十 宜忌: how a forbidding spirit fares when it meets others ----
 
@@ -280,8 +281,10 @@ enum class Grade : std::uint8_t {
 };
 
 // 卷十 宜忌等第, the names of the grades.
+// clang-format off
 inline constexpr std::array<std::string_view, 7> kGradeNames{"上吉", "上次吉", "中", "中次",
                                                              "下", "最下", "常例"};
+// clang-format on
 static_assert(kGradeNames.size() == static_cast<std::size_t>(Grade::none) + 1);
 
 // One exception of 卷十: a forbidding spirit in some months (and with some
@@ -313,7 +316,7 @@ struct Meeting {
 namespace book {
 
 // The 德 groups the exceptions name.
-inline constexpr std::string_view kDeHe = "天德月德天德合月德合";          // 德合, 德神
+inline constexpr std::string_view kDeHe = "天德月德天德合月德合";                 // 德合, 德神
 inline constexpr std::string_view kDeHeSheYuan = "天德月德天德合月德合天赦天愿";  // 德合赦愿
 // 军事 (安抚边境 选将训兵 出师) lie outside the sixty; of 止忌军事疗病 the sixty keep 疗病.
 inline constexpr std::string_view kWarAndMedicine = "安抚边境选将训兵出师求医疗病";
@@ -329,6 +332,7 @@ struct MeetingText {
 using S = Spirit;
 using O = Outcome;
 
+// clang-format off
 // 卷十 宜忌, the exceptions of each forbidding spirit, in the book's order.
 // The first row that fits a day decides; a spirit without a fitting row keeps
 // its standing (kStandings).
@@ -534,6 +538,7 @@ inline constexpr auto kStandings = std::to_array<StandingText>({
     {S::JueYin, "", O::everything, true, "绝阴 诸事皆忌"},
     {S::JueYang, "", O::everything, true, "绝阳 诸事皆忌"},
 });
+// clang-format on
 
 }  // namespace book
 
@@ -587,8 +592,8 @@ inline constexpr auto kStandingRules = [] {
 
 // 卷十 上朔四离四绝晦日: 止不忌祭祀解除沐浴整容剃头整手足甲补垣塞穴扫舍宇修饰垣墙
 // 平治道涂破屋坏垣伐木，余事皆忌，与德合赦愿并犹忌.
-inline constexpr ActivitySet kStillAllowedOnEndingDays = activitiesIn(
-    "祭祀解除沐浴整容剃头整手足甲补垣塞穴扫舍宇修饰垣墙平治道涂破屋坏垣伐木");
+inline constexpr ActivitySet kStillAllowedOnEndingDays =
+    activitiesIn("祭祀解除沐浴整容剃头整手足甲补垣塞穴扫舍宇修饰垣墙平治道涂破屋坏垣伐木");
 // 卷十 无禄日: 止注祭祀解除沐浴整容剃头整手足甲扫舍宇修饰垣墙平治道涂破屋坏垣伐木，余事不注.
 inline constexpr ActivitySet kNotedOnEmptyDays =
     activitiesIn("祭祀解除沐浴整容剃头整手足甲扫舍宇修饰垣墙平治道涂破屋坏垣伐木");
@@ -597,6 +602,7 @@ inline constexpr ActivitySet kSparedOnVirtueDays =
     activitiesIn("进人口安床经络酝酿开市立券交易纳财开仓库出货财");
 inline constexpr SpiritMask kVirtueDays = spiritsIn("天德月德天德合月德合天赦天愿月恩四相时德");
 
+// clang-format off
 // 卷十 百忌日: a day stem or branch and the affair it forbids, as the book
 // words it (甲日忌开仓库出货财 …); empty for those it does not name.
 struct DayTaboo {
@@ -663,4 +669,5 @@ inline constexpr std::array<FreeDay, 8> kFreeDays{{
 }};
 static_assert(kFreeDays.size() == 8);
 
+// clang-format on
 }  // namespace mirvel::almanac

@@ -26,18 +26,18 @@ struct DayContext {
 
 // What one forbidding spirit (or day stem/branch, or write-up rule) did.
 struct Verdict {
-  std::string_view who;    // the spirit's name, or e.g. 寅日
+  std::string_view who;  // the spirit's name, or e.g. 寅日
   Outcome outcome;
-  Grade grade;             // the grade of the exception that decided, or Grade::none
-  ActivitySet forbidden;   // printed as 忌 because of it
-  ActivitySet unnoted;     // printed neither way because of it
-  std::string_view rule;   // the book's words
+  Grade grade;            // the grade of the exception that decided, or Grade::none
+  ActivitySet forbidden;  // printed as 忌 because of it
+  ActivitySet unnoted;    // printed neither way because of it
+  std::string_view rule;  // the book's words
 };
 
 struct Judgement {
-  ActivitySet favoured;    // what the day's spirits favour (卷十一 宜)
-  ActivitySet suitable;    // printed under 宜
-  ActivitySet avoid;       // printed under 忌
+  ActivitySet favoured;            // what the day's spirits favour (卷十一 宜)
+  ActivitySet suitable;            // printed under 宜
+  ActivitySet avoid;               // printed under 忌
   bool forbidsEverything = false;  // 忌 prints 诸事不宜
   bool freeDay = false;            // 诸事不忌 by the write-up rules' list of days
   Grade grade = Grade::none;       // the lowest grade of the day's meetings

@@ -15,6 +15,7 @@ struct VsopTerm {
   double a, b, c;
 };
 
+// clang-format off
 // Earth's heliocentric longitude L0 (units of 1e-8 rad).
 inline constexpr VsopTerm kEarthL0[] = {
     {175347046, 0, 0},
@@ -290,4 +291,5 @@ inline constexpr NutationTerm kNutationLongitude[] = {
 };
 static_assert(std::size(kNutationLongitude) == 63);
 
+// clang-format on
 }  // namespace mirvel::almanac::series

@@ -88,10 +88,10 @@ class StemBranch : public Cyclic<StemBranch, 60> {
 class SolarTerm : public Cyclic<SolarTerm, 24> {
  public:
   using Cyclic::Cyclic;
-  static constexpr SolarTerm minorCold() { return SolarTerm(0); }       // 小寒
-  static constexpr SolarTerm springBegins() { return SolarTerm(2); }    // 立春
-  static constexpr SolarTerm springEquinox() { return SolarTerm(5); }   // 春分
-  static constexpr SolarTerm winterSolstice() { return SolarTerm(23); } // 冬至
+  static constexpr SolarTerm minorCold() { return SolarTerm(0); }        // 小寒
+  static constexpr SolarTerm springBegins() { return SolarTerm(2); }     // 立春
+  static constexpr SolarTerm springEquinox() { return SolarTerm(5); }    // 春分
+  static constexpr SolarTerm winterSolstice() { return SolarTerm(23); }  // 冬至
 
   constexpr int longitudeDegrees() const { return (285 + 15 * index()) % 360; }
   // 节 (sectional) terms start the almanac months; 中气 (principal) terms

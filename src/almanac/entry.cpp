@@ -16,7 +16,8 @@ DayEntry fixedItemsOf(Day day) {
   DayEntry entry;
   entry.gn = isoDateText(day);
   entry.nn = lunarDateText(lunarDate(day));
-  entry.wuhang = elementAndOfficerText(pillars.day, DayOfficer::of(month.branch(), pillars.day.branch()));
+  entry.wuhang =
+      elementAndOfficerText(pillars.day, DayOfficer::of(month.branch(), pillars.day.branch()));
   entry.cong = clashText(clashOf(pillars.day));
   entry.tszf = fetalGodText(fetalGodOf(pillars.day));
   entry.suici = pillarsText(pillars);

@@ -53,11 +53,13 @@ std::string isoDateText(Day day) {
 
 std::string lunarDateText(const LunarDate& date) {
   if (date.year < 0 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 30) {
-    throw std::invalid_argument("lunar date out of range: year " + std::to_string(date.year) + ", month " +
-                                std::to_string(date.month) + ", day " + std::to_string(date.day));
+    throw std::invalid_argument("lunar date out of range: year " + std::to_string(date.year) +
+                                ", month " + std::to_string(date.month) + ", day " +
+                                std::to_string(date.day));
   }
   std::string text;
-  for (const char digit : std::to_string(date.year)) text += kYearDigits[static_cast<std::size_t>(digit - '0')];
+  for (const char digit : std::to_string(date.year))
+    text += kYearDigits[static_cast<std::size_t>(digit - '0')];
   text += "年";
   if (date.leap) text += "闰";
   text += kMonthNames[static_cast<std::size_t>(date.month - 1)];

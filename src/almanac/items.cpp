@@ -6,6 +6,7 @@
 namespace mirvel::almanac {
 namespace {
 
+// clang-format off
 // 六十甲子纳音: one sound element for each pair 甲子乙丑, 丙寅丁卯, … 壬戌癸亥.
 constexpr std::array<std::string_view, 30> kSoundElementNames{
     "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火",  // 甲子 … 癸酉
@@ -65,6 +66,7 @@ constexpr std::array<std::string_view, 12> kPengzuBranchSayings{
     "申不安床鬼祟入房", "酉不会客醉坐颠狂", "戌不吃犬作怪上床", "亥不嫁娶不利新郎",
 };
 static_assert(kPengzuBranchSayings.size() == Branch::kSize);
+// clang-format on
 
 constexpr std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
@@ -72,12 +74,15 @@ constexpr std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 std::string_view SoundElement::name() const { return kSoundElementNames[at(index())]; }
 std::string_view DayOfficer::name() const { return kOfficerNames[at(index())]; }
-std::string_view nameOf(Direction direction) { return kDirectionNames[at(static_cast<int>(direction))]; }
+std::string_view nameOf(Direction direction) {
+  return kDirectionNames[at(static_cast<int>(direction))];
+}
 
 FetalGodPosition fetalGodOf(StemBranch day) { return kFetalGod[at(day.index())]; }
 
 PengzuTaboos pengzuTaboosOf(StemBranch day) {
-  return {kPengzuStemSayings[at(day.stem().index())], kPengzuBranchSayings[at(day.branch().index())]};
+  return {kPengzuStemSayings[at(day.stem().index())],
+          kPengzuBranchSayings[at(day.branch().index())]};
 }
 
 }  // namespace mirvel::almanac

@@ -11,7 +11,9 @@ constexpr Day kJiaZiDay = sys_days{1949y / October / 1};
 
 }  // namespace
 
-StemBranch dayPillar(Day day) { return StemBranch(static_cast<int>(((day - kJiaZiDay).count() % 60 + 60) % 60)); }
+StemBranch dayPillar(Day day) {
+  return StemBranch(static_cast<int>(((day - kJiaZiDay).count() % 60 + 60) % 60));
+}
 
 AlmanacMonth almanacMonthOf(Day day) {
   const TermDay begun = lastSectionalTerm(day);

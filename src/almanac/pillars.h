@@ -27,15 +27,16 @@ static_assert(kTigerMonthStem.size() == 5);
 // (寅 is its first month, 丑 its last).
 constexpr StemBranch monthPillar(StemBranch year, Branch month) {
   const int fromTiger = Branch(2).stepsTo(month);
-  const Stem stem = kTigerMonthStem[static_cast<std::size_t>(year.stem().index() % 5)].next(fromTiger);
+  const Stem stem =
+      kTigerMonthStem[static_cast<std::size_t>(year.stem().index() % 5)].next(fromTiger);
   return StemBranch::of(stem, month);
 }
 
 // The almanac month a day lies in.
 struct AlmanacMonth {
-  int year = 0;       // the almanac year: the Gregorian year of the 立春 that began it
-  SolarTerm term;     // the sectional term that began the month
-  Day start;          // the day of that term, the month's first day
+  int year = 0;    // the almanac year: the Gregorian year of the 立春 that began it
+  SolarTerm term;  // the sectional term that began the month
+  Day start;       // the day of that term, the month's first day
   Branch branch() const { return term.monthBranch(); }
 };
 

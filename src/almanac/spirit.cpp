@@ -51,7 +51,8 @@ constexpr std::array<Branch, (L - 1) / kCharBytes> branches(const char (&text)[L
   std::array<Branch, (L - 1) / kCharBytes> out{};
   const std::string_view s(text, L - 1);
   if (s.size() % kCharBytes != 0) throw std::invalid_argument("branch list");
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = branchOf(s.substr(i * kCharBytes, kCharBytes));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = branchOf(s.substr(i * kCharBytes, kCharBytes));
   return out;
 }
 
@@ -60,7 +61,8 @@ constexpr std::array<Stem, (L - 1) / kCharBytes> stems(const char (&text)[L]) {
   std::array<Stem, (L - 1) / kCharBytes> out{};
   const std::string_view s(text, L - 1);
   if (s.size() % kCharBytes != 0) throw std::invalid_argument("stem list");
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = stemOf(s.substr(i * kCharBytes, kCharBytes));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = stemOf(s.substr(i * kCharBytes, kCharBytes));
   return out;
 }
 
@@ -92,6 +94,7 @@ constexpr bool listValid(std::string_view list) {
   return true;
 }
 
+// clang-format off
 // ---- 卷五 义例三 ----------------------------------------------------------------------
 
 // 卷五 天德: 正丁 二坤 三壬 四辛 五乾 六甲 七癸 八艮 九丙 十乙 十一巽 十二庚. 天德 is a stem
@@ -430,11 +433,14 @@ static_assert(kQiWangWangDays.size() == 12);
 
 // 卷一 历例: 土于四立之前各旺一十八日.
 constexpr int kEarthRuleDays = 18;
+// clang-format on
 
 // ---- helpers -----------------------------------------------------------------------------
 
 // 正月 (寅) = 0 … 十二月 (丑) = 11.
-constexpr std::size_t monthIndex(Branch month) { return static_cast<std::size_t>(Branch(2).stepsTo(month)); }
+constexpr std::size_t monthIndex(Branch month) {
+  return static_cast<std::size_t>(Branch(2).stepsTo(month));
+}
 // 春 = 0, 夏, 秋, 冬.
 constexpr std::size_t seasonIndex(Branch month) { return monthIndex(month) / 3; }
 
@@ -453,10 +459,10 @@ constexpr bool hasStem(std::string_view chars, Stem s) {
 
 // 卷五 宝义制专伐: 干生支 宝, 支生干 义, 干克支 制, 支克干 伐, 干支同类 专.
 // The phase of each branch: 子水 丑土 寅木 卯木 辰土 巳火 午火 未土 申金 酉金 戌土 亥水.
-constexpr std::array<Element, 12> kBranchElement{Element::water(), Element::earth(), Element::wood(),
-                                                 Element::wood(),  Element::earth(), Element::fire(),
-                                                 Element::fire(),  Element::earth(), Element::metal(),
-                                                 Element::metal(), Element::earth(), Element::water()};
+constexpr std::array<Element, 12> kBranchElement{
+    Element::water(), Element::earth(), Element::wood(),  Element::wood(),
+    Element::earth(), Element::fire(),  Element::fire(),  Element::earth(),
+    Element::metal(), Element::metal(), Element::earth(), Element::water()};
 static_assert(kBranchElement.size() == 12);
 
 Spirit relationDay(StemBranch d) {
@@ -474,26 +480,49 @@ Spirit relationDay(StemBranch d) {
 // 平 死神 (阳月天罡 阴月河魁), 定 时阴 死气, 执 小耗, 破 月破 大耗, 成 天喜 天医,
 // 收 (阳月河魁 阴月天罡), 开 时阳 生气, 闭 血支. 枝德 and 官符 the book drops.
 void addOfficerNames(int officer, Branch month, SpiritSet& s) {
-  constexpr std::array<Spirit, 12> kOfficers{Spirit::Jian, Spirit::Chu, Spirit::Man,   Spirit::Ping,
-                                             Spirit::Ding, Spirit::Zhi, Spirit::Po,    Spirit::Wei,
+  constexpr std::array<Spirit, 12> kOfficers{Spirit::Jian,  Spirit::Chu,  Spirit::Man, Spirit::Ping,
+                                             Spirit::Ding,  Spirit::Zhi,  Spirit::Po,  Spirit::Wei,
                                              Spirit::Cheng, Spirit::Shou, Spirit::Kai, Spirit::Bi};
   s.insert(kOfficers[static_cast<std::size_t>(officer)]);
   const bool yangMonth = month.yang();
   switch (officer) {
-    case 0: s.insert(Spirit::YueJian); s.insert(Spirit::XiaoShi); s.insert(Spirit::TuFu); s.insert(Spirit::BingFu); break;
-    case 1: s.insert(Spirit::JiQi); s.insert(Spirit::BingBao); break;
+    case 0:
+      s.insert(Spirit::YueJian);
+      s.insert(Spirit::XiaoShi);
+      s.insert(Spirit::TuFu);
+      s.insert(Spirit::BingFu);
+      break;
+    case 1:
+      s.insert(Spirit::JiQi);
+      s.insert(Spirit::BingBao);
+      break;
     case 2:
       s.insert(Spirit::TianWu);
       s.insert(Spirit::FuDe);
       if (month == Branch(8)) s.insert(Spirit::TianGou);
       break;
-    case 3: s.insert(Spirit::SiShen); s.insert(yangMonth ? Spirit::TianGang : Spirit::HeKui); break;
-    case 4: s.insert(Spirit::ShiYin); s.insert(Spirit::SiQi); break;
+    case 3:
+      s.insert(Spirit::SiShen);
+      s.insert(yangMonth ? Spirit::TianGang : Spirit::HeKui);
+      break;
+    case 4:
+      s.insert(Spirit::ShiYin);
+      s.insert(Spirit::SiQi);
+      break;
     case 5: s.insert(Spirit::XiaoHao); break;
-    case 6: s.insert(Spirit::YuePo); s.insert(Spirit::DaHao); break;
-    case 8: s.insert(Spirit::TianXi); s.insert(Spirit::TianYi); break;
+    case 6:
+      s.insert(Spirit::YuePo);
+      s.insert(Spirit::DaHao);
+      break;
+    case 8:
+      s.insert(Spirit::TianXi);
+      s.insert(Spirit::TianYi);
+      break;
     case 9: s.insert(yangMonth ? Spirit::HeKui : Spirit::TianGang); break;
-    case 10: s.insert(Spirit::ShiYang); s.insert(Spirit::ShengQi); break;
+    case 10:
+      s.insert(Spirit::ShiYang);
+      s.insert(Spirit::ShengQi);
+      break;
     case 11: s.insert(Spirit::XueZhi); break;
     default: break;
   }
@@ -545,10 +574,10 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   on(Spirit::ChuShuiLong, listHoldsRuntime(kChuShuiLong, d));
   on(Spirit::BaZhuan, listHoldsRuntime(kBaZhuan, d));
   on(Spirit::WuLu, listHoldsRuntime(kWuLu, d));
-  on(Spirit::ChongRi, br == Branch(5) || br == Branch(11));     // 卷五 重日: 巳亥日
-  on(Spirit::WuHe, br == Branch(2) || br == Branch(3));         // 卷五 五合: 寅卯日
-  on(Spirit::WuLi, br == Branch(8) || br == Branch(9));         // 卷五 五离: 申酉日
-  on(Spirit::ChuShen, br == Branch(8) || br == Branch(9));      // 卷五 除神 (五离): 申酉日
+  on(Spirit::ChongRi, br == Branch(5) || br == Branch(11));  // 卷五 重日: 巳亥日
+  on(Spirit::WuHe, br == Branch(2) || br == Branch(3));      // 卷五 五合: 寅卯日
+  on(Spirit::WuLi, br == Branch(8) || br == Branch(9));      // 卷五 五离: 申酉日
+  on(Spirit::ChuShen, br == Branch(8) || br == Branch(9));   // 卷五 除神 (五离): 申酉日
   on(Spirit::JieShen, br == kJieShen[m]);
   on(Spirit::FuRi, st == kFuRi[m]);
   on(Spirit::MingFei, listHoldsRuntime(kMingFei, d));
@@ -627,7 +656,8 @@ struct Grid {
   Grid() {
     for (int b = 0; b < 12; ++b)
       for (int d = 0; d < 60; ++d)
-        cells[static_cast<std::size_t>(b)][static_cast<std::size_t>(d)] = monthDaySpirits(Branch(b), StemBranch(d));
+        cells[static_cast<std::size_t>(b)][static_cast<std::size_t>(d)] =
+            monthDaySpirits(Branch(b), StemBranch(d));
   }
 };
 
@@ -678,7 +708,8 @@ DayFacts factsOf(Day day) {
 }
 
 SpiritSet spiritsOn(const DayFacts& f) {
-  SpiritSet s = grid().cells[static_cast<std::size_t>(f.month.index())][static_cast<std::size_t>(f.day.index())];
+  SpiritSet s = grid().cells[static_cast<std::size_t>(f.month.index())]
+                            [static_cast<std::size_t>(f.day.index())];
   const std::size_t m = monthIndex(f.month);
   const Branch br = f.day.branch();
   // 卷五 母仓 土王后巳午, and 卷一 土王用事: the eighteen days before each 四立.
@@ -694,9 +725,11 @@ SpiritSet spiritsOn(const DayFacts& f) {
       f.daysSincePreviousSectional == kQiWangWangDays[(m + 11) % 12])
     s.insert(Spirit::QiWangWang);
   // 卷九 上朔.
-  if (kShangShuo[static_cast<std::size_t>(f.year.stem().index())] == f.day) s.insert(Spirit::ShangShuo);
+  if (kShangShuo[static_cast<std::size_t>(f.year.stem().index())] == f.day)
+    s.insert(Spirit::ShangShuo);
   // 卷九 反支.
-  if (f.lunar.day == kFanZhiDay[static_cast<std::size_t>(f.newMoonBranch.index())]) s.insert(Spirit::FanZhi);
+  if (f.lunar.day == kFanZhiDay[static_cast<std::size_t>(f.newMoonBranch.index())])
+    s.insert(Spirit::FanZhi);
   // 卷十 晦日 (with 上朔 四离 四绝): the last day of the lunar month.
   if (f.lunar.day == f.lunarMonthDays) s.insert(Spirit::HuiRi);
   // 卷九 长星 短星.

@@ -31,160 +31,160 @@ namespace mirvel::almanac {
 
 enum class Spirit : std::uint8_t {
   // ---- auspicious (卷十 所宜) ----
-  TianDe,         // 天德
-  YueDe,          // 月德
-  TianDeHe,       // 天德合
-  YueDeHe,        // 月德合
-  YueKong,        // 月空
-  TianEn,         // 天恩
-  TianShe,        // 天赦
-  MuCang,         // 母仓
-  TianYuan,       // 天愿
-  YueEn,          // 月恩
-  SiXiang,        // 四相
-  ShiDe,          // 时德
-  YangDe,         // 阳德
-  YinDe,          // 阴德
-  WangRi,         // 王日
-  GuanRi,         // 官日
-  ShouRi,         // 守日
-  XiangRi,        // 相日
-  MinRi,          // 民日
-  SanHe,          // 三合
-  LinRi,          // 临日
-  YiMa,           // 驿马
-  TianHou,        // 天后 (= 驿马)
-  TianMa,         // 天马
-  BingFu,         // 兵福 (= 建)
-  JiQi,           // 吉期 (= 除)
-  BingBao,        // 兵宝 (= 除)
-  TianWu,         // 天巫 (= 满)
-  FuDe,           // 福德 (= 满)
-  ShiYin,         // 时阴 (= 定)
-  TianXi,         // 天喜 (= 成)
-  TianYi,         // 天医 (= 成)
-  ShiYang,        // 时阳 (= 开)
-  ShengQi,        // 生气 (= 开)
-  BingJi,         // 兵吉
-  LiuHe,          // 六合
-  LiuYi,          // 六仪 (= 厌对)
-  WuFu,           // 五富
-  TianCang,       // 天仓
-  BuJiang,        // 不将 (阴阳不将)
-  YaoAn,          // 要安
-  JingAn,         // 敬安
-  YuYu,           // 玉宇
-  JinTang,        // 金堂
-  PuHu,           // 普护
-  FuSheng,        // 福生
-  ShengXin,       // 圣心
-  YiHou,          // 益后
-  XuShi,          // 续世
-  JieShen,        // 解神
-  ChuShen,        // 除神
-  WuHe,           // 五合
-  QingLong,       // 青龙
-  MingTang,       // 明堂
-  JinKui,         // 金匮
-  BaoGuang,       // 宝光 (黄道 天德)
-  YuTang,         // 玉堂
-  SiMing,         // 司命
-  MingFei,        // 鸣吠
-  MingFeiDui,     // 鸣吠对
+  TianDe,      // 天德
+  YueDe,       // 月德
+  TianDeHe,    // 天德合
+  YueDeHe,     // 月德合
+  YueKong,     // 月空
+  TianEn,      // 天恩
+  TianShe,     // 天赦
+  MuCang,      // 母仓
+  TianYuan,    // 天愿
+  YueEn,       // 月恩
+  SiXiang,     // 四相
+  ShiDe,       // 时德
+  YangDe,      // 阳德
+  YinDe,       // 阴德
+  WangRi,      // 王日
+  GuanRi,      // 官日
+  ShouRi,      // 守日
+  XiangRi,     // 相日
+  MinRi,       // 民日
+  SanHe,       // 三合
+  LinRi,       // 临日
+  YiMa,        // 驿马
+  TianHou,     // 天后 (= 驿马)
+  TianMa,      // 天马
+  BingFu,      // 兵福 (= 建)
+  JiQi,        // 吉期 (= 除)
+  BingBao,     // 兵宝 (= 除)
+  TianWu,      // 天巫 (= 满)
+  FuDe,        // 福德 (= 满)
+  ShiYin,      // 时阴 (= 定)
+  TianXi,      // 天喜 (= 成)
+  TianYi,      // 天医 (= 成)
+  ShiYang,     // 时阳 (= 开)
+  ShengQi,     // 生气 (= 开)
+  BingJi,      // 兵吉
+  LiuHe,       // 六合
+  LiuYi,       // 六仪 (= 厌对)
+  WuFu,        // 五富
+  TianCang,    // 天仓
+  BuJiang,     // 不将 (阴阳不将)
+  YaoAn,       // 要安
+  JingAn,      // 敬安
+  YuYu,        // 玉宇
+  JinTang,     // 金堂
+  PuHu,        // 普护
+  FuSheng,     // 福生
+  ShengXin,    // 圣心
+  YiHou,       // 益后
+  XuShi,       // 续世
+  JieShen,     // 解神
+  ChuShen,     // 除神
+  WuHe,        // 五合
+  QingLong,    // 青龙
+  MingTang,    // 明堂
+  JinKui,      // 金匮
+  BaoGuang,    // 宝光 (黄道 天德)
+  YuTang,      // 玉堂
+  SiMing,      // 司命
+  MingFei,     // 鸣吠
+  MingFeiDui,  // 鸣吠对
   // ---- inauspicious (卷十 所忌) ----
-  YueJian,        // 月建
-  XiaoShi,        // 小时 (= 月建)
-  TuFu,           // 土府 (= 月建)
-  YuePo,          // 月破
-  DaHao,          // 大耗 (= 月破)
-  TianGang,       // 天罡 (阳月平, 阴月收)
-  HeKui,          // 河魁 (阳月收, 阴月平)
-  SiShen,         // 死神 (= 平)
-  JieSha,         // 劫煞
-  ZaiSha,         // 灾煞
-  TianHuo,        // 天火 (= 灾煞)
-  YueSha,         // 月煞
-  YueXu,          // 月虚 (= 月煞)
-  YueXing,        // 月刑
-  YueHai,         // 月害
-  YueYan,         // 月厌
-  DiHuo,          // 地火 (= 月厌)
-  YanDui,         // 厌对
-  ZhaoYao,        // 招摇 (= 厌对)
-  TianGou,        // 天狗 (申月满日 戌)
-  DaShi,          // 大时
-  DaBai,          // 大败 (= 大时)
-  XianChi,        // 咸池 (= 大时)
-  YouHuo,         // 游祸
-  TianLi,         // 天吏
-  ZhiSi,          // 致死 (= 天吏)
-  XueZhi,         // 血支 (= 闭)
-  SiQi,           // 死气
-  XiaoHao,        // 小耗
-  TianZei,        // 天贼
-  SiJi,           // 四击
-  SiHao,          // 四耗
-  SiFei,          // 四废
-  SiJiAvoid,      // 四忌
-  SiQiong,        // 四穷
-  BaLong,         // 八龙
-  QiNiao,         // 七鸟
-  JiuHu,          // 九虎
-  LiuShe,         // 六蛇
-  WuXu,           // 五虚
-  BaFeng,         // 八风
-  WuMu,           // 五墓
-  JiuKong,        // 九空
-  JiuKan,         // 九坎
-  JiuJiao,        // 九焦 (= 九坎)
-  TuFuTally,      // 土符
-  DiNang,         // 地囊
-  BingJin,        // 兵禁
-  DaSha,          // 大煞
-  GuiJi,          // 归忌
-  XueJi,          // 血忌
-  WangWang,       // 往亡
-  QiWangWang,     // 气往亡
-  FuRi,           // 复日
-  ChongRi,        // 重日
-  WuLi,           // 五离
-  BaZhuan,        // 八专
-  ChuShuiLong,    // 触水龙
-  TianXing,       // 天刑
-  ZhuQue,         // 朱雀
-  BaiHu,          // 白虎
-  TianLao,        // 天牢
-  YuanWu,         // 元武 (玄武)
-  GouChen,        // 勾陈
-  YinYangDaHui,   // 阴阳大会
-  YinYangXiaoHui, // 阴阳小会
-  XingHen,        // 行狠
-  LiaoLi,         // 了戾
-  GuChen,         // 孤辰
-  DanYin,         // 单阴
-  ChunYin,        // 纯阴
-  GuYang,         // 孤阳
-  ChunYang,       // 纯阳
-  SuiBo,          // 岁薄
-  ZhuZhen,        // 逐阵
-  YinYangJiaoPo,  // 阴阳交破
-  YinYangJiChong, // 阴阳击冲
-  YangPoYinChong, // 阳破阴冲
-  YinDaoChongYang,// 阴道冲阳
-  YinWei,         // 阴位
-  SanYin,         // 三阴
-  YangCuo,        // 阳错
-  YinCuo,         // 阴错
-  YinYangJuCuo,   // 阴阳俱错
-  JueYin,         // 绝阴
-  JueYang,        // 绝阳
-  WuLu,           // 无禄
-  FanZhi,         // 反支
-  ShangShuo,      // 上朔
-  SiLi,           // 四离
-  SiJue,          // 四绝
-  ChangXing,      // 长星
-  DuanXing,       // 短星
+  YueJian,          // 月建
+  XiaoShi,          // 小时 (= 月建)
+  TuFu,             // 土府 (= 月建)
+  YuePo,            // 月破
+  DaHao,            // 大耗 (= 月破)
+  TianGang,         // 天罡 (阳月平, 阴月收)
+  HeKui,            // 河魁 (阳月收, 阴月平)
+  SiShen,           // 死神 (= 平)
+  JieSha,           // 劫煞
+  ZaiSha,           // 灾煞
+  TianHuo,          // 天火 (= 灾煞)
+  YueSha,           // 月煞
+  YueXu,            // 月虚 (= 月煞)
+  YueXing,          // 月刑
+  YueHai,           // 月害
+  YueYan,           // 月厌
+  DiHuo,            // 地火 (= 月厌)
+  YanDui,           // 厌对
+  ZhaoYao,          // 招摇 (= 厌对)
+  TianGou,          // 天狗 (申月满日 戌)
+  DaShi,            // 大时
+  DaBai,            // 大败 (= 大时)
+  XianChi,          // 咸池 (= 大时)
+  YouHuo,           // 游祸
+  TianLi,           // 天吏
+  ZhiSi,            // 致死 (= 天吏)
+  XueZhi,           // 血支 (= 闭)
+  SiQi,             // 死气
+  XiaoHao,          // 小耗
+  TianZei,          // 天贼
+  SiJi,             // 四击
+  SiHao,            // 四耗
+  SiFei,            // 四废
+  SiJiAvoid,        // 四忌
+  SiQiong,          // 四穷
+  BaLong,           // 八龙
+  QiNiao,           // 七鸟
+  JiuHu,            // 九虎
+  LiuShe,           // 六蛇
+  WuXu,             // 五虚
+  BaFeng,           // 八风
+  WuMu,             // 五墓
+  JiuKong,          // 九空
+  JiuKan,           // 九坎
+  JiuJiao,          // 九焦 (= 九坎)
+  TuFuTally,        // 土符
+  DiNang,           // 地囊
+  BingJin,          // 兵禁
+  DaSha,            // 大煞
+  GuiJi,            // 归忌
+  XueJi,            // 血忌
+  WangWang,         // 往亡
+  QiWangWang,       // 气往亡
+  FuRi,             // 复日
+  ChongRi,          // 重日
+  WuLi,             // 五离
+  BaZhuan,          // 八专
+  ChuShuiLong,      // 触水龙
+  TianXing,         // 天刑
+  ZhuQue,           // 朱雀
+  BaiHu,            // 白虎
+  TianLao,          // 天牢
+  YuanWu,           // 元武 (玄武)
+  GouChen,          // 勾陈
+  YinYangDaHui,     // 阴阳大会
+  YinYangXiaoHui,   // 阴阳小会
+  XingHen,          // 行狠
+  LiaoLi,           // 了戾
+  GuChen,           // 孤辰
+  DanYin,           // 单阴
+  ChunYin,          // 纯阴
+  GuYang,           // 孤阳
+  ChunYang,         // 纯阳
+  SuiBo,            // 岁薄
+  ZhuZhen,          // 逐阵
+  YinYangJiaoPo,    // 阴阳交破
+  YinYangJiChong,   // 阴阳击冲
+  YangPoYinChong,   // 阳破阴冲
+  YinDaoChongYang,  // 阴道冲阳
+  YinWei,           // 阴位
+  SanYin,           // 三阴
+  YangCuo,          // 阳错
+  YinCuo,           // 阴错
+  YinYangJuCuo,     // 阴阳俱错
+  JueYin,           // 绝阴
+  JueYang,          // 绝阳
+  WuLu,             // 无禄
+  FanZhi,           // 反支
+  ShangShuo,        // 上朔
+  SiLi,             // 四离
+  SiJue,            // 四绝
+  ChangXing,        // 长星
+  DuanXing,         // 短星
   // ---- not printed in the lists; their 宜忌 still count ----
   Jian,           // 建日
   Chu,            // 除日
@@ -218,6 +218,7 @@ struct SpiritInfo {
 };
 
 // Name and nature of every spirit, in the order of `Spirit` (卷十 宜忌, contents).
+// clang-format off
 inline constexpr std::array<SpiritInfo, kSpiritCount> kSpiritInfo{{
     {"天德", Nature::auspicious, true},  {"月德", Nature::auspicious, true},
     {"天德合", Nature::auspicious, true},  {"月德合", Nature::auspicious, true},
@@ -307,6 +308,7 @@ inline constexpr std::array<SpiritInfo, kSpiritCount> kSpiritInfo{{
     {"土王用事", Nature::inauspicious, false},
     {"晦日", Nature::inauspicious, false},
 }};
+// clang-format on
 static_assert(kSpiritInfo.size() == kSpiritCount);
 
 constexpr const SpiritInfo& infoOf(Spirit s) { return kSpiritInfo[static_cast<std::size_t>(s)]; }
@@ -341,16 +343,16 @@ inline constexpr int kTermOutOfReach = 999;
 // What the placement rules of a day look at. Distances to terms outside the
 // supported years are kTermOutOfReach.
 struct DayFacts {
-  StemBranch year;            // the year pillar (changes on 立春)
-  Branch month;               // 月建: the branch of the almanac month
-  StemBranch day;             // the day pillar
-  int daysSinceSectional = 0; // days since the month's sectional term (0 on the term's day)
+  StemBranch year;             // the year pillar (changes on 立春)
+  Branch month;                // 月建: the branch of the almanac month
+  StemBranch day;              // the day pillar
+  int daysSinceSectional = 0;  // days since the month's sectional term (0 on the term's day)
   int daysSincePreviousSectional = 0;  // days since the sectional term of the month before
   int daysToSeasonStart = 0;  // days until the next 四立 (立春 立夏 立秋 立冬); 1 = the next day
-  int daysToMidSeason = 0;    // days until the next 二分二至 (春分 夏至 秋分 冬至); 1 = the next day
-  LunarDate lunar;            // the lunar date
-  int lunarMonthDays = 30;    // the length of its lunar month (29 or 30)
-  Branch newMoonBranch;       // the branch of the day of this lunar month's 初一
+  int daysToMidSeason = 0;  // days until the next 二分二至 (春分 夏至 秋分 冬至); 1 = the next day
+  LunarDate lunar;          // the lunar date
+  int lunarMonthDays = 30;  // the length of its lunar month (29 or 30)
+  Branch newMoonBranch;     // the branch of the day of this lunar month's 初一
 };
 
 // The facts of a civil day. Throws std::out_of_range outside the supported years.

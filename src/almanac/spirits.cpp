@@ -42,8 +42,9 @@ DayLists dayLists(Day day) {
   const DayContext context = contextOf(day, facts);
   const auto spirits = SpiritMask::of(context.spirits).words();
   thread_local std::vector<std::vector<Judged>> cells(12 * 60 * 2);
-  std::vector<Judged>& cell = cells[static_cast<std::size_t>(
-      (context.month.index() * 60 + context.day.index()) * 2 + (context.afterPrincipalTerm ? 1 : 0))];
+  std::vector<Judged>& cell =
+      cells[static_cast<std::size_t>((context.month.index() * 60 + context.day.index()) * 2 +
+                                     (context.afterPrincipalTerm ? 1 : 0))];
   for (const Judged& known : cell)
     if (known.spirits == spirits) return known.lists;
   const Judgement j = judgeDay(context);
@@ -100,7 +101,8 @@ std::string explainDay(Day day) {
       against += v.who;
     }
     const char* result = j.suitable.contains(a) ? "宜" : j.avoid.contains(a) ? "忌" : "不注";
-    out += "  " + std::string(nameOf(a)) + ": 宜[" + favour + "] 忌[" + against + "] → " + result + "\n";
+    out += "  " + std::string(nameOf(a)) + ": 宜[" + favour + "] 忌[" + against + "] → " + result +
+           "\n";
   }
   out += "宜: " + suitableText(j) + "\n";
   out += "忌: " + avoidText(j) + "\n";

@@ -13,10 +13,11 @@ class QWidget;
 namespace mirvel::links {
 
 // The link table, by the trigger that opens each page.
-inline constexpr std::string_view BaziPage = "/sm/index.asp?mirvel";           // N4 "八字测算"
-inline constexpr std::string_view HoroscopePage = "/astro/index.asp?mirvel";   // N5 "今日运程"
-inline constexpr std::string_view DreamPage = "/chouqian/zgjm.asp?mirvel";     // N3 "周公解梦"
-inline constexpr std::string_view WeddingDaysPage = "/yuce/mirvel.asp?mirvel"; // Button2 "结婚吉日", closing
+inline constexpr std::string_view BaziPage = "/sm/index.asp?mirvel";          // N4 "八字测算"
+inline constexpr std::string_view HoroscopePage = "/astro/index.asp?mirvel";  // N5 "今日运程"
+inline constexpr std::string_view DreamPage = "/chouqian/zgjm.asp?mirvel";    // N3 "周公解梦"
+inline constexpr std::string_view WeddingDaysPage =
+    "/yuce/mirvel.asp?mirvel";  // Button2 "结婚吉日", closing
 
 // PublisherSite followed directly by `path`.
 std::string PageAddress(std::string_view path);

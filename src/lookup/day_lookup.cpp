@@ -19,15 +19,18 @@ void AppendDigits(std::string& out, unsigned value, int width) {
 constexpr std::string_view kQueryHead = "select * from hdrl where gn='";
 constexpr std::string_view kQueryTail = "';";
 
-constexpr std::string_view kSourceHead = "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=";
-constexpr std::string_view kSourceTail = ".\\data\\mirvel.dat;persist security info=true;jet oledb:database password=";
+constexpr std::string_view kSourceHead =
+    "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=";
+constexpr std::string_view kSourceTail =
+    ".\\data\\mirvel.dat;persist security info=true;jet oledb:database password=";
 
 }  // namespace
 
 std::string DayKey(std::chrono::year_month_day date) {
   const int year = static_cast<int>(date.year());
   if (!date.ok() || year < 0 || year > 9999)
-    throw std::out_of_range("No day key for a date outside the years 0000 to 9999 or not in the calendar");
+    throw std::out_of_range(
+        "No day key for a date outside the years 0000 to 9999 or not in the calendar");
   std::string key;
   key.reserve(10);
   AppendDigits(key, static_cast<unsigned>(year), 4);

@@ -96,7 +96,8 @@ void TForm1::BuildMenu() {
 void TForm1::BuildLayout() {
   QWidget* form = ClientArea();
   Label1 = MakeLabel(form, "Label1", 8, 8, 72, 13, QStringLiteral("按日期查询："));
-  DateTimePicker1 = Place(new mirvel::platform::TDateTimePicker(form), "DateTimePicker1", 88, 8, 186, 21);
+  DateTimePicker1 =
+      Place(new mirvel::platform::TDateTimePicker(form), "DateTimePicker1", 88, 8, 186, 21);
   DateTimePicker1->setAccessibleName(Label1->text());
   Label1->setBuddy(DateTimePicker1);
   Button1 = MakeButton(form, "Button1", 336, 8, 75, 25, QStringLiteral("查询"));
@@ -129,8 +130,9 @@ void TForm1::BuildLayout() {
   Editji = MakeBox(Panel1, "Editji", 80, 232, 481, 21, Label12);
 
   // The tab order: the form's controls, the panel's boxes in place of the panel.
-  QWidget* const chain[] = {DateTimePicker1, Button1, Editgn, Editnn, Editwuxing, Editcong, Edittszf,
-                            Editsuici, Editpzbj, Editxsyj, Editjsyq, Edityi, Editji, Button2};
+  QWidget* const chain[] = {DateTimePicker1, Button1,  Editgn,    Editnn,   Editwuxing,
+                            Editcong,        Edittszf, Editsuici, Editpzbj, Editxsyj,
+                            Editjsyq,        Edityi,   Editji,    Button2};
   for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
   DateTimePicker1->setFocus();
   FitScrollRange();
@@ -181,11 +183,17 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
   mirvel::lookup::LookupDay(ADOQuery1, ToCalendarDay(DateTimePicker1->date()), *this);
 }
 
-void TForm1::N4Click(QObject* /*Sender*/) { mirvel::links::OpenPublisherPage(this, mirvel::links::BaziPage); }
+void TForm1::N4Click(QObject* /*Sender*/) {
+  mirvel::links::OpenPublisherPage(this, mirvel::links::BaziPage);
+}
 
-void TForm1::N5Click(QObject* /*Sender*/) { mirvel::links::OpenPublisherPage(this, mirvel::links::HoroscopePage); }
+void TForm1::N5Click(QObject* /*Sender*/) {
+  mirvel::links::OpenPublisherPage(this, mirvel::links::HoroscopePage);
+}
 
-void TForm1::N3Click(QObject* /*Sender*/) { mirvel::links::OpenPublisherPage(this, mirvel::links::DreamPage); }
+void TForm1::N3Click(QObject* /*Sender*/) {
+  mirvel::links::OpenPublisherPage(this, mirvel::links::DreamPage);
+}
 
 void TForm1::FormClose(QObject* /*Sender*/, TCloseAction& /*Action*/) {
   mirvel::links::OpenPublisherPage(this, mirvel::links::WeddingDaysPage);

@@ -15,7 +15,8 @@ namespace mirvel::almanac {
 namespace {
 
 std::string readJuan(const char* name) {
-  const std::string path = std::string(MIRVEL_SHARED_DIR) + "/classics/xieji-bianfang-shu/simp/" + name;
+  const std::string path =
+      std::string(MIRVEL_SHARED_DIR) + "/classics/xieji-bianfang-shu/simp/" + name;
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::stringstream s;
@@ -47,14 +48,16 @@ void eraseAll(std::string& s, std::string_view what) {
 ActivitySet forbiddenBy(Spirit s) {
   ActivitySet out;
   for (int a = 0; a < kActivityCount; ++a)
-    if (kAffairRules[static_cast<std::size_t>(a)].forbid.contains(s)) out.insert(static_cast<Activity>(a));
+    if (kAffairRules[static_cast<std::size_t>(a)].forbid.contains(s))
+      out.insert(static_cast<Activity>(a));
   return out;
 }
 
 ActivitySet favouredBy(Spirit s) {
   ActivitySet out;
   for (int a = 0; a < kActivityCount; ++a)
-    if (kAffairRules[static_cast<std::size_t>(a)].favour.contains(s)) out.insert(static_cast<Activity>(a));
+    if (kAffairRules[static_cast<std::size_t>(a)].favour.contains(s))
+      out.insert(static_cast<Activity>(a));
   return out;
 }
 
@@ -78,7 +81,8 @@ TEST(Vocabulary, TheSixtyAffairsInTheBooksOrder) {
     }
   }
   ASSERT_EQ(names.size(), kActivityNames.size());
-  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], kActivityNames[i]) << "affair " << i;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(names[i], kActivityNames[i]) << "affair " << i;
 }
 
 TEST(Vocabulary, EveryNameReadsBackAsItsAffair) {
@@ -126,6 +130,7 @@ std::vector<BookRow> juan11Rows() {
 // (百忌日), days of the month, seasons with the officers they go with, 并者
 // clauses, notes, and 土王用事后 (the spirit 土王用事, put back below). The judgement
 // applies them in code; the test takes them out before reading the spirits.
+// clang-format off
 constexpr std::string_view kNotSpirits[] = {
     "又天恩与驿马天马建日并者", "又月恩四相时德吉期天喜与驿马天马并者",
     "又收日母仓六合五富天仓与月德四相时德开日并者", "止宜袭爵受封",
@@ -134,6 +139,7 @@ constexpr std::string_view kNotSpirits[] = {
     "每月十二日十五日", "每月十五日朔弦望日", "伏社日", "亥子日", "土王用事后",
     "寅日", "酉日", "丑日", "巳日", "亥日", "申日", "丁日", "未日", "庚日", "辛日", "甲日",
     "乙日", "午日"};
+// clang-format on
 
 TEST(Juan11, EveryRowOfTheSixtyAsTheBookPrintsIt) {
   int rowsChecked = 0;
@@ -167,8 +173,10 @@ TEST(Juan11, EveryRowOfTheSixtyAsTheBookPrintsIt) {
     affairs.forEach([&](Activity a) {
       ++rowsChecked;
       const AffairRule& rule = kAffairRules[static_cast<std::size_t>(a)];
-      EXPECT_TRUE(rule.favour == wantFavour) << nameOf(a) << " 宜 differs from 卷十一 " << row.heading;
-      EXPECT_TRUE(rule.forbid == wantForbid) << nameOf(a) << " 忌 differs from 卷十一 " << row.heading;
+      EXPECT_TRUE(rule.favour == wantFavour)
+          << nameOf(a) << " 宜 differs from 卷十一 " << row.heading;
+      EXPECT_TRUE(rule.forbid == wantForbid)
+          << nameOf(a) << " 忌 differs from 卷十一 " << row.heading;
     });
   }
   EXPECT_EQ(rowsChecked, kActivityCount);
@@ -187,27 +195,33 @@ constexpr Juan10List kJuan10Favours[] = {
     {Spirit::TianDe,
      "祭祀祈福求嗣上册进表章颁诏覃恩肆赦施恩封拜诏命公卿招贤举正直施恩惠恤孤惸宣政事行惠爱雪冤枉"
      "缓刑狱庆赐赏贺宴会行幸遣使安抚边境选将训兵出师上官赴任临政亲民结婚姻纳采问名嫁娶般移解除"
-     "求医疗病裁制营建宫室缮城郭兴造动土竖柱上梁修仓库栽种牧养纳畜安葬", ""},
+     "求医疗病裁制营建宫室缮城郭兴造动土竖柱上梁修仓库栽种牧养纳畜安葬",
+     ""},
     {Spirit::TianShe,
      "祭祀祈福求嗣上册进表章颁诏覃恩肆赦施恩封拜诏命公卿招贤举正直施恩惠恤孤惸宣政事行惠爱雪冤枉"
      "缓刑狱庆赐赏贺宴会行幸遣使安抚边境选将训兵上官赴任临政亲民结婚姻纳采问名嫁娶般移解除求医"
-     "疗病裁制营建宫室缮城郭兴造动土竖柱上梁修仓库栽种牧养纳畜安葬", ""},
+     "疗病裁制营建宫室缮城郭兴造动土竖柱上梁修仓库栽种牧养纳畜安葬",
+     ""},
     {Spirit::TianYuan,
      "祭祀祈福求嗣上册进表章颁诏覃恩肆赦施恩封拜诏命公卿招贤举正直施恩惠恤孤惸宣政事行惠爱雪冤枉"
      "缓刑狱庆赐赏贺宴会行幸遣使安抚边境选将训兵上官赴任临政亲民结婚姻纳采问名嫁娶进人口般移裁制"
-     "营建宫室缮城郭兴造动土竖柱上梁修仓库经络酝酿开市立券交易纳财栽种牧养纳畜安葬", ""},
+     "营建宫室缮城郭兴造动土竖柱上梁修仓库经络酝酿开市立券交易纳财栽种牧养纳畜安葬",
+     ""},
     {Spirit::YueEn,
      "祭祀祈福求嗣施恩封拜举正直庆赐赏贺宴会行幸遣使上官赴任临政亲民结婚姻纳采问名般移解除求医疗病"
-     "裁制修宫室缮城郭兴造动土竖柱上梁纳财开仓库出货财栽种牧养", ""},
+     "裁制修宫室缮城郭兴造动土竖柱上梁纳财开仓库出货财栽种牧养",
+     ""},
     {Spirit::MuCang, "纳财栽种牧养纳畜", ""},
     {Spirit::WangRi,
      "颁诏覃恩肆赦施恩封拜诏命公卿招贤举正直施恩惠恤孤惸宣政事行惠爱雪冤枉缓刑狱庆赐赏贺宴会行幸"
-     "遣使安抚边境选将训兵上官赴任临政亲民裁制", ""},
+     "遣使安抚边境选将训兵上官赴任临政亲民裁制",
+     ""},
     {Spirit::GuanRi, "袭爵受封上官赴任临政亲民", ""},
     {Spirit::MinRi, "宴会结婚姻纳采问名进人口般移开市立券交易纳财栽种牧养纳畜", ""},
     {Spirit::SanHe,
      "庆赐赏贺宴会结婚姻纳采问名嫁娶进人口裁制修宫室缮城郭兴造动土竖柱上梁修仓库经络酝酿立券交易"
-     "纳财安碓硙纳畜", ""},
+     "纳财安碓硙纳畜",
+     ""},
     {Spirit::LinRi, "上册进表章上官赴任临政亲民陈词讼", ""},
     {Spirit::YiMa, "行幸遣使般移", ""},
     {Spirit::TianHou, "求医疗病", ""},
@@ -223,14 +237,14 @@ constexpr Juan10List kJuan10Favours[] = {
     {Spirit::Po, "求医疗病破屋坏垣", "破屋坏垣"},  // 卷十一 破屋坏垣 宜月破, the same day
     {Spirit::Wei, "安抚边境选将训兵安床", ""},
     {Spirit::Cheng, "入学安抚边境般移筑堤防开市", ""},
-    {Spirit::TianXi,
-     "施恩封拜举正直庆赐赏贺宴会行幸遣使上官赴任临政亲民结婚姻纳采问名嫁娶", ""},
+    {Spirit::TianXi, "施恩封拜举正直庆赐赏贺宴会行幸遣使上官赴任临政亲民结婚姻纳采问名嫁娶", ""},
     {Spirit::TianYi, "求医疗病", ""},
     {Spirit::Shou, "进人口纳财捕捉纳畜", ""},
     {Spirit::Kai,
      "祭祀祈福求嗣上册进表章颁诏覃恩肆赦施恩封拜诏命公卿招贤举正直施恩惠恤孤惸宣政事行惠爱雪冤枉"
      "缓刑狱庆赐赏贺宴会入学行幸遣使上官赴任临政亲民般移解除求医疗病裁制修宫室缮城郭兴造动土竖柱"
-     "上梁开市修置产室开渠穿井安碓硙栽种牧养", ""},
+     "上梁开市修置产室开渠穿井安碓硙栽种牧养",
+     ""},
     {Spirit::Bi, "筑堤防补垣塞穴", ""},
     {Spirit::LiuHe, "宴会结婚姻嫁娶进人口经络酝酿立券交易纳财纳畜安葬", ""},
     {Spirit::LiuYi, "临政亲民", ""},
@@ -253,8 +267,10 @@ TEST(Juan10AgainstJuan11, EachFavouringSpiritFavoursTheSameAffairs) {
     const ActivitySet juan10 = activitiesIn(row.text);
     const ActivitySet juan11 = favouredBy(row.spirit);
     const ActivitySet known = activitiesIn(row.knownDifference);
-    EXPECT_EQ(formatActivities((juan10 - juan11) - known), "") << infoOf(row.spirit).name << ": 卷十 only";
-    EXPECT_EQ(formatActivities((juan11 - juan10) - known), "") << infoOf(row.spirit).name << ": 卷十一 only";
+    EXPECT_EQ(formatActivities((juan10 - juan11) - known), "")
+        << infoOf(row.spirit).name << ": 卷十 only";
+    EXPECT_EQ(formatActivities((juan11 - juan10) - known), "")
+        << infoOf(row.spirit).name << ": 卷十一 only";
   }
 }
 
@@ -264,18 +280,22 @@ constexpr Juan10List kJuan10Forbids[] = {
     {Spirit::Bi,
      "上册进表章颁诏施恩封拜诏命公卿招贤举正直宣布政事庆赐赏贺宴会行幸遣使出师上官赴任临政亲民"
      "结婚姻纳采问名嫁娶进人口般移安床求医疗目营建宫室修宫室兴造动土竖柱上梁开市开仓库出货财"
-     "修置产室开渠穿井", ""},
+     "修置产室开渠穿井",
+     ""},
     {Spirit::YueHai,
      "祈福求嗣上册进表章庆赐赏贺宴会安抚边境选将训兵出师结婚姻纳采问名嫁娶进人口求医疗病修仓库"
-     "经络酝酿开市立券交易纳财开仓库出货财置产室牧养纳畜破土安葬启攒", ""},
+     "经络酝酿开市立券交易纳财开仓库出货财置产室牧养纳畜破土安葬启攒",
+     ""},
     {Spirit::DaShi,
      "祈福求嗣上册进表章施恩封拜诏命公卿招贤举正直冠𢃄行幸遣使安抚边境选将训兵出师上官赴任临政"
      "亲民结婚姻纳采问名嫁娶进人口般移安床解除求医疗病营建宫室修宫室缮城郭筑堤防兴造动土竖柱上梁"
-     "修仓库开市立券交易纳财开仓库出货财修置产室栽种牧养纳畜", ""},
+     "修仓库开市立券交易纳财开仓库出货财修置产室栽种牧养纳畜",
+     ""},
     {Spirit::TianLi,
      "祈福求嗣上册进表章施恩封拜诏命公卿招贤举正直冠带行幸遣使安抚边境选将训兵出师上官赴任临政亲民"
      "结婚姻纳采问名嫁娶进人口般移安床解除求医疗病营建宫室修宫室缮城郭筑堤防兴造动土竖柱上梁修仓库"
-     "开市立券交易纳财开仓库出货财修置产室栽种牧养纳畜", ""},
+     "开市立券交易纳财开仓库出货财修置产室栽种牧养纳畜",
+     ""},
     {Spirit::YouHuo, "祈福求嗣解除求医疗病", ""},
     {Spirit::SiQi, "安抚边境选将训兵出师解除求医疗病修置产室栽种", ""},
     {Spirit::XiaoHao, "修仓库开市立券交易纳财开仓库出货财", ""},
@@ -288,22 +308,26 @@ constexpr Juan10List kJuan10Forbids[] = {
     {Spirit::BaFeng, "取鱼乘船渡水", ""},
     {Spirit::WuMu,
      "冠带行幸遣使安抚边境选将训兵出师上官赴任临政亲民结婚姻纳采问名嫁娶进人口般移安床解除求医疗病"
-     "营建宫室修宫室缮城郭兴造动土竖柱上梁开市立券交易修置产室栽种牧养纳畜破土安葬启攒", ""},
+     "营建宫室修宫室缮城郭兴造动土竖柱上梁开市立券交易修置产室栽种牧养纳畜破土安葬启攒",
+     ""},
     {Spirit::JiuKong, "进人口修仓库开市立券交易纳财开仓库出货财", ""},
     {Spirit::JiuKan, "补垣塞穴取鱼乘船渡水", ""},
     {Spirit::JiuJiao, "鼓铸栽种修筑园圃", ""},
     {Spirit::TuFuTally,
      "营建宫室修宫室缮城郭筑堤防兴造动土修仓库修置产室开渠穿井安碓硙补垣修饰垣墙平治道涂破屋坏垣"
-     "栽种破土", ""},
+     "栽种破土",
+     ""},
     {Spirit::TuFu,
      "营建宫室修宫室缮城郭筑堤防兴造动土修仓库修置产室开渠穿井安碓硙补垣修饰垣墙平治道涂破屋坏垣"
-     "栽种破土", ""},
+     "栽种破土",
+     ""},
     {Spirit::GuiJi, "般移远回", ""},
     {Spirit::XueJi, "针刺", ""},
     {Spirit::XueZhi, "针刺", ""},
     {Spirit::WangWang,
      "上册进表章颁诏诏命公卿招贤宣政事行幸遣使安抚边境选将训兵出师上官赴任临政亲民嫁娶进人口般移"
-     "求医疗病捕捉畋猎取鱼", ""},
+     "求医疗病捕捉畋猎取鱼",
+     ""},
     {Spirit::FuRi, "破土安葬启攒", ""},
     {Spirit::WuLi, "庆赐赏贺宴会结婚姻纳采问名立券交易", ""},
     {Spirit::BaZhuan, "安抚边境选将训兵出师结婚姻纳采问名嫁娶", ""},
@@ -319,7 +343,8 @@ constexpr Juan10List kJuan10Forbids[] = {
     {Spirit::SiShen, "安抚边境选将训兵出师进人口解除求医疗病修置产室栽种牧养纳畜", ""},
     {Spirit::YueJian,
      "祈福求嗣上册进表章结婚姻纳采问名解除整容剃头整手足甲求医疗病营建宫室修宫室缮城郭兴造动土竖柱"
-     "上梁修仓库开仓库出货财修置产室破屋坏垣伐木栽种破土安葬启攒", ""},
+     "上梁修仓库开仓库出货财修置产室破屋坏垣伐木栽种破土安葬启攒",
+     ""},
     // 开日 又为生气: 忌伐木畋猎取鱼破土安葬启攒; 卷十一 names 生气 for the first three and
     // 铺注条例 leaves 破土安葬启攒 unnoted on 开日.
     {Spirit::ShengQi, "伐木畋猎取鱼破土安葬启攒", "破土安葬启攒"},
@@ -332,8 +357,10 @@ TEST(Juan10AgainstJuan11, EachForbiddingSpiritForbidsTheSameAffairs) {
     const ActivitySet juan10 = activitiesIn(row.text);
     const ActivitySet juan11 = forbiddenBy(row.spirit);
     const ActivitySet known = activitiesIn(row.knownDifference);
-    EXPECT_EQ(formatActivities((juan10 - juan11) - known), "") << infoOf(row.spirit).name << ": 卷十 only";
-    EXPECT_EQ(formatActivities((juan11 - juan10) - known), "") << infoOf(row.spirit).name << ": 卷十一 only";
+    EXPECT_EQ(formatActivities((juan10 - juan11) - known), "")
+        << infoOf(row.spirit).name << ": 卷十 only";
+    EXPECT_EQ(formatActivities((juan11 - juan10) - known), "")
+        << infoOf(row.spirit).name << ": 卷十一 only";
   }
 }
 
@@ -347,14 +374,17 @@ struct Spared {
 };
 constexpr Spared kSpared[] = {
     {Spirit::YuePo,
-     "祭祀覃恩肆赦施恩惠恤孤惸行惠爱雪冤枉缓刑狱入学解除沐浴求医疗病扫舍宇平治道涂破屋坏垣捕捉畋猎取鱼",
+     "祭祀覃恩肆赦施恩惠恤孤惸行惠爱雪冤枉缓刑狱入学解除沐浴求医疗病扫舍宇平治道涂破屋坏垣捕捉畋猎"
+     "取鱼",
      "远回疗目针刺苫盖乘船渡水"},
     {Spirit::Ping,
-     "祭祀覃恩肆赦施恩惠恤孤惸行惠爱雪冤枉缓刑狱入学沐浴整容剃头整手足甲安碓硙补垣塞穴扫舍宇修饰垣墙"
+     "祭祀覃恩肆赦施恩惠恤孤惸行惠爱雪冤枉缓刑狱入学沐浴整容剃头整手足甲安碓硙补垣塞穴扫舍宇修饰垣"
+     "墙"
      "平治道涂破屋坏垣伐木捕捉畋猎取鱼",
      "远回疗目针刺苫盖乘船渡水"},
     {Spirit::Shou,
-     "祭祀覃恩肆赦施恩惠恤孤惸行惠爱雪冤枉缓刑狱入学进人口沐浴整容剃头整手足甲修仓库纳财安碓硙补垣塞穴"
+     "祭祀覃恩肆赦施恩惠恤孤惸行惠爱雪冤枉缓刑狱入学进人口沐浴整容剃头整手足甲修仓库纳财安碓硙补垣"
+     "塞穴"
      "扫舍宇修饰垣墙平治道涂破屋坏垣伐木补捉畋猎取鱼栽种牧养纳畜",
      "远回疗目针刺苫盖乘船渡水"},
     {Spirit::JieSha,
@@ -382,8 +412,9 @@ TEST(Juan10AgainstJuan11, WhatTheGreatSpiritsSpareIsNotForbidden) {
     const ActivitySet spared = activitiesIn(row.spared);
     const ActivitySet forbidden = forbiddenBy(row.spirit);
     EXPECT_EQ(formatActivities(spared & forbidden), "") << infoOf(row.spirit).name;
-    EXPECT_EQ(formatActivities(ActivitySet::all() - spared - forbidden - activitiesIn(row.unmentioned)),
-              "")
+    EXPECT_EQ(
+        formatActivities(ActivitySet::all() - spared - forbidden - activitiesIn(row.unmentioned)),
+        "")
         << infoOf(row.spirit).name;
   }
 }

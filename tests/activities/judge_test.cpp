@@ -27,14 +27,14 @@ Branch monthBranch(std::string_view one) {
 }
 
 struct WorkedDay {
-  const char* name;          // the case and the 卷 it follows
-  const char* month;         // 月建
-  const char* day;           // 日干支
+  const char* name;   // the case and the 卷 it follows
+  const char* month;  // 月建
+  const char* day;    // 日干支
   SpiritSet spirits;
   Grade grade;
-  const char* suitable;      // the yi column, worked by hand
-  const char* avoid;         // the ji column, or the affairs it must hold
-  const char* notAvoid;      // affairs the ji column must not hold
+  const char* suitable;  // the yi column, worked by hand
+  const char* avoid;     // the ji column, or the affairs it must hold
+  const char* notAvoid;  // affairs the ji column must not hold
   bool exactAvoid;
 };
 
@@ -70,6 +70,7 @@ TEST_P(WorkedDays, ListsAsTheBookWorksThem) {
   EXPECT_TRUE((j.suitable & j.avoid).empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Juan10, WorkedDays,
     testing::Values(
@@ -175,12 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedDay{"NothingEitherWay", "子", "戊辰", {S::TianLao}, Grade::none, "诸事不宜",
                   "诸事不忌", "", true}),
     [](const testing::TestParamInfo<WorkedDay>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(WorkedDays, TheFirstCaseForbidsAllButWhatTheBreakSpares) {
   // 卷十 月破 止不忌 … plus the affairs 月破 does not speak of; 申日 adds 安床.
   const Judgement j = judgeDay({{S::YueDe, S::YuePo, S::DaHao, S::Po, S::JieShen, S::ChuShen},
-                                monthBranch("寅"), pillar("丙申"), false});
-  EXPECT_EQ(avoidText(j), allBut("祭祀入学解除沐浴求医疗病扫舍宇平治道涂破屋坏垣捕捉远回疗目针刺苫盖乘船渡水"));
+                                monthBranch("寅"),
+                                pillar("丙申"),
+                                false});
+  EXPECT_EQ(avoidText(j),
+            allBut("祭祀入学解除沐浴求医疗病扫舍宇平治道涂破屋坏垣捕捉远回疗目针刺苫盖乘船渡水"));
 }
 
 TEST(WorkedDays, SeasonsOfHuntingFishingAndFelling) {
@@ -192,12 +197,10 @@ TEST(WorkedDays, SeasonsOfHuntingFishingAndFelling) {
     const char* suitable;
   };
   const Case cases[] = {
-      {"戌", "甲子", false, "诸事不宜"},       // 寒露后霜降前: not yet
-      {"戌", "甲子", true, "畋猎"},
-      {"子", "甲午", false, "伐木 畋猎"},      // 午日 in winter
-      {"寅", "甲子", false, "诸事不宜"},       // 立春后雨水前
-      {"寅", "甲子", true, "取鱼"},
-      {"辰", "甲子", false, "取鱼"},
+      {"戌", "甲子", false, "诸事不宜"},  // 寒露后霜降前: not yet
+      {"戌", "甲子", true, "畋猎"},      {"子", "甲午", false, "伐木 畋猎"},  // 午日 in winter
+      {"寅", "甲子", false, "诸事不宜"},                                      // 立春后雨水前
+      {"寅", "甲子", true, "取鱼"},      {"辰", "甲子", false, "取鱼"},
   };
   for (const Case& c : cases) {
     const Judgement j = judgeDay({{S::Wei}, monthBranch(c.month), pillar(c.day), c.afterPrincipal});

@@ -54,8 +54,8 @@ TEST(WholeRange, ListsAreWellFormedAndFollowTheSpiritsAlone) {
   int count = 0, everythingForbidden = 0, nothingForbidden = 0, nothingSuitable = 0;
   for (Day d = first; d <= last; d += days{1}) {
     const std::string where = std::to_string(static_cast<int>(year_month_day{d}.year())) + "-" +
-                              std::to_string(static_cast<unsigned>(year_month_day{d}.month())) + "-" +
-                              std::to_string(static_cast<unsigned>(year_month_day{d}.day()));
+                              std::to_string(static_cast<unsigned>(year_month_day{d}.month())) +
+                              "-" + std::to_string(static_cast<unsigned>(year_month_day{d}.day()));
     const DayLists lists = dayLists(d);
     ++count;
     ASSERT_FALSE(lists.suitable.empty()) << where;
@@ -92,9 +92,9 @@ TEST(WholeRange, ListsAreWellFormedAndFollowTheSpiritsAlone) {
   }
   EXPECT_EQ(count, 73414);
   // Figures of the range, for the record.
-  std::cout << "days " << count << ", distinct judgement inputs " << seen.size()
-            << ", 忌 诸事不宜 " << everythingForbidden << ", 忌 诸事不忌 " << nothingForbidden
-            << ", 宜 诸事不宜 " << nothingSuitable << '\n';
+  std::cout << "days " << count << ", distinct judgement inputs " << seen.size() << ", 忌 诸事不宜 "
+            << everythingForbidden << ", 忌 诸事不忌 " << nothingForbidden << ", 宜 诸事不宜 "
+            << nothingSuitable << '\n';
   EXPECT_GT(everythingForbidden, 0);
   EXPECT_GT(nothingSuitable, 0);
 }

@@ -41,12 +41,14 @@ std::set<std::string> wordsOf(const std::string& column) {
 std::vector<std::string> referenceLines() {
   const std::string command = std::string("\"") + MIRVEL_NODE + "\" \"" + MIRVEL_SOURCE_DIR +
                               "/tests/activities/reference_activities.mjs\" 1900-01-01 2100-12-31";
-  return split(mirvel::testing::commandOutput(command, "did scripts/test run `npm ci` in tests/activities?"), '\n');
+  return split(
+      mirvel::testing::commandOutput(command, "did scripts/test run `npm ci` in tests/activities?"),
+      '\n');
 }
 
 // How one name fared over the days: in which column each side put it.
 struct Tally {
-  int bothSuitable = 0, bothAvoid = 0;  // the same column
+  int bothSuitable = 0, bothAvoid = 0;                           // the same column
   int oursSuitableTheirsAvoid = 0, oursAvoidTheirsSuitable = 0;  // opposite columns
   int oursOnly = 0, theirsOnly = 0;  // one side lists it, the other not at all
   int listed() const {
@@ -97,12 +99,18 @@ TEST(AgainstLunarJavascript, ActivitiesOnTheNamesBothUse) {
       const bool ty = r.yi.count(name) > 0, tj = r.jiAll || r.ji.count(name) > 0;
       Tally& t = tally[name];
       for (Tally* x : {&t, &all}) {
-        if (oy && ty) ++x->bothSuitable;
-        else if (oj && tj) ++x->bothAvoid;
-        else if (oy && tj) ++x->oursSuitableTheirsAvoid;
-        else if (oj && ty) ++x->oursAvoidTheirsSuitable;
-        else if (oy || oj) ++x->oursOnly;
-        else if (ty || tj) ++x->theirsOnly;
+        if (oy && ty)
+          ++x->bothSuitable;
+        else if (oj && tj)
+          ++x->bothAvoid;
+        else if (oy && tj)
+          ++x->oursSuitableTheirsAvoid;
+        else if (oj && ty)
+          ++x->oursAvoidTheirsSuitable;
+        else if (oy || oj)
+          ++x->oursOnly;
+        else if (ty || tj)
+          ++x->theirsOnly;
       }
     }
   }
@@ -111,12 +119,14 @@ TEST(AgainstLunarJavascript, ActivitiesOnTheNamesBothUse) {
   std::cout << std::fixed << std::setprecision(1);
   std::cout << "days " << rows.size() << "; names both use: " << shared.size() << " of our "
             << ours.size() << " and the library's " << theirs.size() << "\n";
-  std::cout << "name  same-column%  opposite%  ours-only%  theirs-only%  (of day-name pairs listed by either)\n";
+  std::cout << "name  same-column%  opposite%  ours-only%  theirs-only%  (of day-name pairs listed "
+               "by either)\n";
   for (const std::string& name : shared) {
     const Tally& t = tally[name];
     std::cout << "  " << name << "  " << percent(t.bothSuitable + t.bothAvoid, t.listed()) << "  "
               << percent(t.oursSuitableTheirsAvoid + t.oursAvoidTheirsSuitable, t.listed()) << "  "
-              << percent(t.oursOnly, t.listed()) << "  " << percent(t.theirsOnly, t.listed()) << "\n";
+              << percent(t.oursOnly, t.listed()) << "  " << percent(t.theirsOnly, t.listed())
+              << "\n";
   }
   std::cout << "all: same column " << percent(all.bothSuitable + all.bothAvoid, all.listed())
             << "% (both 宜 " << all.bothSuitable << ", both 忌 " << all.bothAvoid << "), opposite "
@@ -124,9 +134,11 @@ TEST(AgainstLunarJavascript, ActivitiesOnTheNamesBothUse) {
             << "% (ours 宜 theirs 忌 " << all.oursSuitableTheirsAvoid << ", ours 忌 theirs 宜 "
             << all.oursAvoidTheirsSuitable << "), ours only " << percent(all.oursOnly, all.listed())
             << "%, theirs only " << percent(all.theirsOnly, all.listed()) << "%\n";
-  const int both = all.bothSuitable + all.bothAvoid + all.oursSuitableTheirsAvoid + all.oursAvoidTheirsSuitable;
-  std::cout << "where both list a name: same column " << percent(all.bothSuitable + all.bothAvoid, both)
-            << "% of " << both << " day-name pairs\n";
+  const int both =
+      all.bothSuitable + all.bothAvoid + all.oursSuitableTheirsAvoid + all.oursAvoidTheirsSuitable;
+  std::cout << "where both list a name: same column "
+            << percent(all.bothSuitable + all.bothAvoid, both) << "% of " << both
+            << " day-name pairs\n";
   // The library writes a good part of the book's sixty under the same names.
   EXPECT_GE(shared.size(), 20U);
   EXPECT_GT(all.listed(), 0);

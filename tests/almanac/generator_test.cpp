@@ -45,7 +45,8 @@ class Folder {
   const fs::path& path() const { return path_; }
   std::vector<std::string> names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(path_))
+      names.push_back(entry.path().filename().string());
     return names;
   }
 
@@ -94,10 +95,12 @@ class Reader {
 TEST(Generator, WritesTwoYearsThatReadBack) {
   Folder folder;
   const fs::path file = folder.path() / "mirvel.dat";
-  const Outcome result = run({"build", "--from", "2011", "--to", "2012", "--output", file.string()});
+  const Outcome result =
+      run({"build", "--from", "2011", "--to", "2012", "--output", file.string()});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(folder.names(), std::vector<std::string>{"mirvel.dat"}) << "the temporary file is left behind";
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"mirvel.dat"})
+      << "the temporary file is left behind";
 
   Reader db(file);
   std::vector<std::string> columns;
@@ -105,13 +108,14 @@ TEST(Generator, WritesTwoYearsThatReadBack) {
     columns.push_back(row[1]);
     EXPECT_EQ(row[2], "TEXT") << row[1];
   }
-  EXPECT_EQ(columns, (std::vector<std::string>{"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq",
-                                               "jsyq", "yi", "ji"}));
+  EXPECT_EQ(columns, (std::vector<std::string>{"gn", "nn", "wuhang", "cong", "tszf", "suici",
+                                               "pzbj", "xsyq", "jsyq", "yi", "ji"}));
   EXPECT_EQ(db.value("SELECT count(*) FROM hdrl"), "731");
   EXPECT_EQ(db.value("SELECT count(DISTINCT gn) FROM hdrl"), "731");
   EXPECT_EQ(db.value("SELECT min(gn) FROM hdrl"), "2011-01-01");
   EXPECT_EQ(db.value("SELECT max(gn) FROM hdrl"), "2012-12-31");
-  EXPECT_EQ(db.value("SELECT count(*) FROM hdrl WHERE length(gn) <> 10 OR nn = '' OR pzbj = ''"), "0");
+  EXPECT_EQ(db.value("SELECT count(*) FROM hdrl WHERE length(gn) <> 10 OR nn = '' OR pzbj = ''"),
+            "0");
 
   bool uniqueOnGn = false;
   for (const auto& index : db.rows("PRAGMA index_list(hdrl)")) {
@@ -199,30 +203,45 @@ INSTANTIATE_TEST_SUITE_P(
     BadArguments, GeneratorRefuses,
     ::testing::Values(
         BadArguments{"NoCommand", {}, "no command given"},
-        BadArguments{"UnknownCommand", {"bulid", "--from", "2011", "--to", "2011", "--output", "OUT"},
+        BadArguments{"UnknownCommand",
+                     {"bulid", "--from", "2011", "--to", "2011", "--output", "OUT"},
                      "unknown command 'bulid'"},
-        BadArguments{"YearBeforeTheRange", {"build", "--from", "1899", "--to", "2011", "--output", "OUT"},
+        BadArguments{"YearBeforeTheRange",
+                     {"build", "--from", "1899", "--to", "2011", "--output", "OUT"},
                      "year 1899 is outside the supported years 1900-2100"},
-        BadArguments{"YearAfterTheRange", {"build", "--from", "2011", "--to", "2101", "--output", "OUT"},
+        BadArguments{"YearAfterTheRange",
+                     {"build", "--from", "2011", "--to", "2101", "--output", "OUT"},
                      "year 2101 is outside the supported years 1900-2100"},
-        BadArguments{"FromAfterTo", {"build", "--from", "2012", "--to", "2011", "--output", "OUT"},
+        BadArguments{"FromAfterTo",
+                     {"build", "--from", "2012", "--to", "2011", "--output", "OUT"},
                      "--from 2012 comes after --to 2011"},
-        BadArguments{"YearNotANumber", {"build", "--from", "20x1", "--to", "2011", "--output", "OUT"},
+        BadArguments{"YearNotANumber",
+                     {"build", "--from", "20x1", "--to", "2011", "--output", "OUT"},
                      "--from needs a year, not '20x1'"},
-        BadArguments{"MissingOutput", {"build", "--from", "2011", "--to", "2011"}, "needs --from YEAR"},
-        BadArguments{"OptionWithoutValue", {"build", "--from", "2011", "--to"}, "--to needs a value"},
-        BadArguments{"UnknownOption", {"build", "--form", "2011", "--to", "2011", "--output", "OUT"},
+        BadArguments{
+            "MissingOutput", {"build", "--from", "2011", "--to", "2011"}, "needs --from YEAR"},
+        BadArguments{
+            "OptionWithoutValue", {"build", "--from", "2011", "--to"}, "--to needs a value"},
+        BadArguments{"UnknownOption",
+                     {"build", "--form", "2011", "--to", "2011", "--output", "OUT"},
                      "unknown option '--form'"},
-        BadArguments{"FolderMissing", {"build", "--from", "2011", "--to", "2011", "--output", "MISSING"},
+        BadArguments{"FolderMissing",
+                     {"build", "--from", "2011", "--to", "2011", "--output", "MISSING"},
                      "does not exist"},
-        BadArguments{"OutputIsAFolder", {"build", "--from", "2011", "--to", "2011", "--output", "DIR"},
+        BadArguments{"OutputIsAFolder",
+                     {"build", "--from", "2011", "--to", "2011", "--output", "DIR"},
                      "it is a folder"},
         BadArguments{"NoSuchDay", {"day", "2011-02-30"}, "there is no day 2011-02-30"},
-        BadArguments{"MalformedDay", {"day", "2011-2-10"}, "'2011-2-10' is not a date of the form yyyy-mm-dd"},
+        BadArguments{"MalformedDay",
+                     {"day", "2011-2-10"},
+                     "'2011-2-10' is not a date of the form yyyy-mm-dd"},
         BadArguments{"LettersInDay", {"day", "2011-0a-10"}, "is not a date of the form yyyy-mm-dd"},
-        BadArguments{"DayOutsideTheRange", {"day", "1899-12-31"}, "outside the supported years 1900-2100"},
+        BadArguments{
+            "DayOutsideTheRange", {"day", "1899-12-31"}, "outside the supported years 1900-2100"},
         BadArguments{"DayMissing", {"day"}, "day needs one date"}),
-    [](const ::testing::TestParamInfo<BadArguments>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<BadArguments>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST(Generator, WriterRefusesABadRangeItself) {
   Folder folder;

@@ -1,7 +1,7 @@
 // The fixed items that follow from a day's stem-branch and month branch,
 // checked against the rules, the rhymes and the book's month tables.
-#include "almanac/format.h"
 #include "almanac/items.h"
+#include "almanac/format.h"
 #include "almanac/pillars.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +60,10 @@ TEST(DayPillar, RunsInTheSixtyDayCycleFromKnownDays) {
   };
   const Case cases[] = {
       {1949y / October / 1, "甲子"}, {2011y / February / 10, "丙申"}, {1900y / January / 1, "甲戌"},
-      {2000y / January / 1, "戊午"},  {2100y / December / 31, "丁未"}, {1970y / January / 1, "辛巳"},
+      {2000y / January / 1, "戊午"}, {2100y / December / 31, "丁未"}, {1970y / January / 1, "辛巳"},
   };
-  for (const Case& c : cases) EXPECT_EQ(stemBranchText(dayPillar(c.day)), c.pillar) << isoDateText(c.day);
+  for (const Case& c : cases)
+    EXPECT_EQ(stemBranchText(dayPillar(c.day)), c.pillar) << isoDateText(c.day);
 }
 
 TEST(YearAndMonthPillars, FollowTheCycleAndTheTigerRhyme) {
@@ -82,15 +83,17 @@ TEST(YearAndMonthPillars, FollowTheCycleAndTheTigerRhyme) {
       {2021, "子", "庚子"}, {2010, "丑", "己丑"}, {2019, "丑", "丁丑"}, {1993, "子", "甲子"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(stemBranchText(monthPillar(yearPillar(c.year), branch(c.month))), c.pillar) << c.year << c.month;
+    EXPECT_EQ(stemBranchText(monthPillar(yearPillar(c.year), branch(c.month))), c.pillar)
+        << c.year << c.month;
   }
 }
 
 TEST(DayOfficer, AgreesWithEveryDayOfTheBooksMonthTables) {
   // Traditional forms of the officers as printed in the month tables.
   const std::map<std::string, std::string> simplified{
-      {"建", "建"}, {"除", "除"}, {"滿", "满"}, {"平", "平"}, {"定", "定"}, {"執", "执"}, {"破", "破"},
-      {"危", "危"}, {"成", "成"}, {"收", "收"}, {"収", "收"}, {"開", "开"}, {"閉", "闭"}};
+      {"建", "建"}, {"除", "除"}, {"滿", "满"}, {"平", "平"}, {"定", "定"},
+      {"執", "执"}, {"破", "破"}, {"危", "危"}, {"成", "成"}, {"收", "收"},
+      {"収", "收"}, {"開", "开"}, {"閉", "闭"}};
   const auto rows = readTsv(kBookDir + "/yuebiao-day-headers.tsv");
   ASSERT_GT(rows.size(), 700u);
   for (const auto& row : rows) {
@@ -120,14 +123,16 @@ TEST(SoundElement, HasTheElementOfTheBooksSoundElementForEveryDay) {
   const auto rows = readTsv(kBookDir + "/yuebiao-day-headers.tsv");
   for (const auto& row : rows) {
     const std::string name(SoundElement::of(pair(row[2])).name());
-    EXPECT_EQ(name.substr(name.size() - 3), row[4].substr(row[4].size() - 3)) << row[2] << " " << row[4];
+    EXPECT_EQ(name.substr(name.size() - 3), row[4].substr(row[4].size() - 3))
+        << row[2] << " " << row[4];
   }
   struct Case {
     const char* day;
     const char* sound;
   };
-  const Case cases[] = {{"甲子", "海中金"}, {"乙丑", "海中金"}, {"丙申", "山下火"}, {"甲午", "沙中金"},
-                        {"甲申", "泉中水"}, {"庚午", "路旁土"}, {"癸亥", "大海水"}, {"丙辰", "沙中土"}};
+  const Case cases[] = {{"甲子", "海中金"}, {"乙丑", "海中金"}, {"丙申", "山下火"},
+                        {"甲午", "沙中金"}, {"甲申", "泉中水"}, {"庚午", "路旁土"},
+                        {"癸亥", "大海水"}, {"丙辰", "沙中土"}};
   for (const Case& c : cases) EXPECT_EQ(SoundElement::of(pair(c.day)).name(), c.sound) << c.day;
 }
 
@@ -160,21 +165,27 @@ TEST(FetalGod, JoinsTheStemAndBranchPartsOfTheRhyme) {
     const StemBranch day(i);
     const std::string place(fetalGodOf(day).place);
     const std::string direction(fetalGodOf(day).direction);
-    EXPECT_NE(place.find(stemPart[day.stem().index() % 5]), std::string::npos) << stemBranchText(day) << place;
-    EXPECT_NE(place.find(branchPart[day.branch().index() % 6]), std::string::npos) << stemBranchText(day) << place;
+    EXPECT_NE(place.find(stemPart[day.stem().index() % 5]), std::string::npos)
+        << stemBranchText(day) << place;
+    EXPECT_NE(place.find(branchPart[day.branch().index() % 6]), std::string::npos)
+        << stemBranchText(day) << place;
     EXPECT_EQ(place.size(), 9u) << stemBranchText(day);
-    EXPECT_TRUE(direction.starts_with("外") || direction.starts_with("房内")) << stemBranchText(day);
+    EXPECT_TRUE(direction.starts_with("外") || direction.starts_with("房内"))
+        << stemBranchText(day);
   }
   struct Case {
     const char* day;
     const char* text;
   };
-  // Rows of the traditional table, where the roaming god turns (卷三: 癸巳 enters the room, 己酉 leaves it).
+  // Rows of the traditional table, where the roaming god turns (卷三: 癸巳 enters the room, 己酉
+  // leaves it).
   const Case cases[] = {
-      {"丙申", "厨灶炉 房内北"}, {"甲子", "占门碓 外东南"}, {"壬辰", "仓库栖 外正北"}, {"癸巳", "占房床 房内北"},
-      {"戊戌", "房床栖 房内中"}, {"庚子", "占碓磨 房内南"}, {"癸卯", "房床门 房内西"}, {"甲辰", "占门栖 房内东"},
-      {"戊申", "房床炉 房内中"}, {"己酉", "占大门 外东北"}, {"乙卯", "碓磨门 外正东"}, {"庚申", "碓磨炉 外东南"},
-      {"丙寅", "厨灶炉 外正南"}, {"辛未", "厨灶厕 外西南"}, {"丁丑", "仓库厕 外正西"}, {"壬午", "仓库碓 外西北"},
+      {"丙申", "厨灶炉 房内北"}, {"甲子", "占门碓 外东南"}, {"壬辰", "仓库栖 外正北"},
+      {"癸巳", "占房床 房内北"}, {"戊戌", "房床栖 房内中"}, {"庚子", "占碓磨 房内南"},
+      {"癸卯", "房床门 房内西"}, {"甲辰", "占门栖 房内东"}, {"戊申", "房床炉 房内中"},
+      {"己酉", "占大门 外东北"}, {"乙卯", "碓磨门 外正东"}, {"庚申", "碓磨炉 外东南"},
+      {"丙寅", "厨灶炉 外正南"}, {"辛未", "厨灶厕 外西南"}, {"丁丑", "仓库厕 外正西"},
+      {"壬午", "仓库碓 外西北"},
   };
   for (const Case& c : cases) EXPECT_EQ(fetalGodText(fetalGodOf(pair(c.day))), c.text) << c.day;
 }

@@ -9,7 +9,15 @@ namespace mirvel::testing::jet4 {
 namespace {
 
 // Column types and flags of a table definition.
-enum ColumnType : std::uint8_t { kLong = 0x04, kInt = 0x03, kDateTime = 0x08, kBinary = 0x09, kText = 0x0A, kOle = 0x0B, kMemo = 0x0C };
+enum ColumnType : std::uint8_t {
+  kLong = 0x04,
+  kInt = 0x03,
+  kDateTime = 0x08,
+  kBinary = 0x09,
+  kText = 0x0A,
+  kOle = 0x0B,
+  kMemo = 0x0C
+};
 constexpr std::uint8_t kFixedColumn = 0x01;
 constexpr std::uint8_t kUpdatable = 0x02;
 constexpr std::uint8_t kCompressedUnicode = 0x01;  // in the second flags byte
@@ -45,7 +53,8 @@ std::u16string Utf16(const std::string& utf8) {
     char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
     if (i + static_cast<std::size_t>(extra) >= utf8.size())
       throw std::invalid_argument("jet4 writer: truncated UTF-8 in \"" + utf8 + "\"");
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
     i += static_cast<std::size_t>(extra) + 1;
     if (c >= 0x10000) {
       c -= 0x10000;
@@ -70,7 +79,8 @@ std::string EncodeText(const std::string& utf8) {
   } else {
     for (const char16_t u : units) Append16(out, u);
   }
-  if (units.size() > 255) throw std::invalid_argument("jet4 writer: text longer than 255 characters: " + utf8);
+  if (units.size() > 255)
+    throw std::invalid_argument("jet4 writer: text longer than 255 characters: " + utf8);
   return out;
 }
 
@@ -111,8 +121,10 @@ Slots SlotsOf(const TableLayout& t) {
   for (const auto& c : t.columns) {
     s.fixedOffset.push_back(c.fixed ? s.fixedSize : 0);
     s.varIndex.push_back(c.fixed ? 0 : s.varCount);
-    if (c.fixed) s.fixedSize = static_cast<std::uint16_t>(s.fixedSize + c.length);
-    else ++s.varCount;
+    if (c.fixed)
+      s.fixedSize = static_cast<std::uint16_t>(s.fixedSize + c.length);
+    else
+      ++s.varCount;
   }
   return s;
 }
@@ -195,8 +207,8 @@ std::string TdefPage(const TableLayout& t, const Slots& s) {
   Put16(page, 0x29, n);  // max_cols
   Put16(page, 0x2B, s.varCount);
   Put16(page, 0x2D, n);
-  Put32(page, 0x2F, 0);  // logical indexes
-  Put32(page, 0x33, 0);  // index entries
+  Put32(page, 0x2F, 0);                         // logical indexes
+  Put32(page, 0x33, 0);                         // index entries
   Put32(page, 0x37, t.usedMapRow | (1u << 8));  // usage maps are rows of page 1
   Put32(page, 0x3B, t.freeMapRow | (1u << 8));
   std::string body;
@@ -221,7 +233,8 @@ std::string TdefPage(const TableLayout& t, const Slots& s) {
     body += name;
   }
   Append16(body, 0xFFFF);  // no long-value columns with usage maps of their own
-  if (0x3F + body.size() > kPageSize) throw std::invalid_argument("jet4 writer: table definition of " + t.name + " too long");
+  if (0x3F + body.size() > kPageSize)
+    throw std::invalid_argument("jet4 writer: table definition of " + t.name + " too long");
   page.replace(0x3F, body.size(), body);
   const std::size_t end = 0x3F + body.size();
   Put32(page, 0x08, static_cast<std::uint32_t>(end));
@@ -240,7 +253,8 @@ std::string InlineMap(const std::vector<std::uint32_t>& pages, std::size_t pageC
 }
 
 // RC4, which masks 128 bytes of the header page from offset 0x18.
-void Rc4(std::string& data, std::size_t from, std::size_t length, const std::array<std::uint8_t, 4>& key) {
+void Rc4(std::string& data, std::size_t from, std::size_t length,
+         const std::array<std::uint8_t, 4>& key) {
   std::array<std::uint8_t, 256> s{};
   for (std::size_t i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
   std::uint8_t j = 0;
@@ -253,7 +267,8 @@ void Rc4(std::string& data, std::size_t from, std::size_t length, const std::arr
     a = static_cast<std::uint8_t>(a + 1);
     b = static_cast<std::uint8_t>(b + s[a]);
     std::swap(s[a], s[b]);
-    data[from + k] = static_cast<char>(static_cast<std::uint8_t>(data[from + k]) ^ s[static_cast<std::uint8_t>(s[a] + s[b])]);
+    data[from + k] = static_cast<char>(static_cast<std::uint8_t>(data[from + k]) ^
+                                       s[static_cast<std::uint8_t>(s[a] + s[b])]);
   }
 }
 
@@ -261,12 +276,13 @@ std::string HeaderPage() {
   std::string page(kPageSize, '\0');
   page[1] = 1;
   std::memcpy(page.data() + 4, "Standard Jet DB", 15);
-  page[0x14] = 1;  // Jet 4
+  page[0x14] = 1;           // Jet 4
   Put16(page, 0x3C, 1252);  // code page
   Put32(page, 0x3E, 0);     // database key: pages are not encrypted
   // The empty password, masked with the integer part of the creation date.
   const auto mask = static_cast<std::uint32_t>(kCreated);
-  for (std::size_t i = 0; i < 40; ++i) page[0x42 + i] = static_cast<char>((mask >> (8 * (i % 4))) & 0xFF);
+  for (std::size_t i = 0; i < 40; ++i)
+    page[0x42 + i] = static_cast<char>((mask >> (8 * (i % 4))) & 0xFF);
   Put32(page, 0x6E, kGeneralSortOrder);
   std::string date;
   AppendDouble(date, kCreated);
@@ -294,8 +310,8 @@ Value Date(double v) {
 constexpr std::uint32_t kSystemFlag = 0x80000000u;
 constexpr std::uint32_t kTablesFolder = 0x0F000001u;
 
-std::vector<Value> CatalogRow(std::uint32_t id, std::uint32_t parent, const std::string& name, std::uint16_t type,
-                              std::uint32_t flags) {
+std::vector<Value> CatalogRow(std::uint32_t id, std::uint32_t parent, const std::string& name,
+                              std::uint16_t type, std::uint32_t flags) {
   std::vector<Value> row(17);
   row[0] = Long(id);
   row[1] = Long(parent);
@@ -315,12 +331,23 @@ std::string Build(const std::vector<Table>& tables) {
   TableLayout catalog;
   catalog.name = "MSysObjects";
   catalog.system = true;
-  catalog.columns = {{"Id", kLong, 4, true},         {"ParentId", kLong, 4, true},      {"Name", kText, 510, false},
-                     {"Type", kInt, 2, true},        {"DateCreate", kDateTime, 8, true}, {"DateUpdate", kDateTime, 8, true},
-                     {"Owner", kBinary, 255, false}, {"Flags", kLong, 4, true},         {"Database", kMemo, 0, false},
-                     {"Connect", kMemo, 0, false},   {"ForeignName", kText, 510, false}, {"RmtInfoShort", kBinary, 255, false},
-                     {"RmtInfoLong", kOle, 0, false}, {"Lv", kOle, 0, false},            {"LvProp", kOle, 0, false},
-                     {"LvModule", kOle, 0, false},   {"LvExtra", kOle, 0, false}};
+  catalog.columns = {{"Id", kLong, 4, true},
+                     {"ParentId", kLong, 4, true},
+                     {"Name", kText, 510, false},
+                     {"Type", kInt, 2, true},
+                     {"DateCreate", kDateTime, 8, true},
+                     {"DateUpdate", kDateTime, 8, true},
+                     {"Owner", kBinary, 255, false},
+                     {"Flags", kLong, 4, true},
+                     {"Database", kMemo, 0, false},
+                     {"Connect", kMemo, 0, false},
+                     {"ForeignName", kText, 510, false},
+                     {"RmtInfoShort", kBinary, 255, false},
+                     {"RmtInfoLong", kOle, 0, false},
+                     {"Lv", kOle, 0, false},
+                     {"LvProp", kOle, 0, false},
+                     {"LvModule", kOle, 0, false},
+                     {"LvExtra", kOle, 0, false}};
   catalog.tdefPage = 2;
 
   std::vector<TableLayout> user;
@@ -329,7 +356,8 @@ std::string Build(const std::vector<Table>& tables) {
     layout.name = t.name;
     for (const auto& c : t.columns) layout.columns.push_back({c, kText, 510, false});
     for (const auto& r : t.rows) {
-      if (r.size() != t.columns.size()) throw std::invalid_argument("jet4 writer: a row of " + t.name + " has the wrong width");
+      if (r.size() != t.columns.size())
+        throw std::invalid_argument("jet4 writer: a row of " + t.name + " has the wrong width");
       auto& values = layout.rows.emplace_back();
       for (const auto& v : r) values.push_back(v ? Value(EncodeText(*v)) : std::nullopt);
     }
@@ -356,8 +384,10 @@ std::string Build(const std::vector<Table>& tables) {
   catalog.rows.push_back(CatalogRow(0x0F000002u, 0x0F000000u, "Databases", 3, kSystemFlag));
   catalog.rows.push_back(CatalogRow(0x0F000003u, 0x0F000000u, "Relationships", 3, kSystemFlag));
   catalog.rows.push_back(CatalogRow(2, kTablesFolder, "MSysObjects", 1, kSystemFlag));
-  for (const auto& t : user) catalog.rows.push_back(CatalogRow(t.tdefPage, kTablesFolder, t.name, 1, 0));
-  if (catalog.rows.size() != catalogRows) throw std::logic_error("jet4 writer: catalog rows miscounted");
+  for (const auto& t : user)
+    catalog.rows.push_back(CatalogRow(t.tdefPage, kTablesFolder, t.name, 1, 0));
+  if (catalog.rows.size() != catalogRows)
+    throw std::logic_error("jet4 writer: catalog rows miscounted");
 
   // Page 1: row 0 maps every page in use; then each table's used and free maps.
   std::vector<std::string> maps;
@@ -381,7 +411,8 @@ std::string Build(const std::vector<Table>& tables) {
   std::vector<std::string> catalogEncoded;
   for (const auto& r : catalog.rows) catalogEncoded.push_back(EncodeRow(catalog, catalogSlots, r));
   const auto catalogPages = FillPages(catalogEncoded);
-  if (catalogPages.size() != 1) throw std::invalid_argument("jet4 writer: too many tables for one catalog page");
+  if (catalogPages.size() != 1)
+    throw std::invalid_argument("jet4 writer: too many tables for one catalog page");
   file += DataPage(catalog.tdefPage, catalogPages[0]);
   for (std::size_t i = 0; i < user.size(); ++i) {
     file += TdefPage(user[i], SlotsOf(user[i]));

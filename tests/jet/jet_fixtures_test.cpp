@@ -53,7 +53,8 @@ TEST(JetSharedFixtures, The2011NullAndDuplicateKeyReadAsTheReadmeSays) {
 
   const TDayEntry feb10 = store.Read("2011-02-10");
   EXPECT_EQ(feb10.nn, "二〇一一年正月初八");
-  for (const auto& value : {feb10.nn, feb10.wuhang, feb10.cong, feb10.ji}) EXPECT_NE(value, "second row");
+  for (const auto& value : {feb10.nn, feb10.wuhang, feb10.cong, feb10.ji})
+    EXPECT_NE(value, "second row");
 }
 
 TEST(JetSharedFixtures, ExtraColumnsChangeNothing) {
@@ -61,7 +62,8 @@ TEST(JetSharedFixtures, ExtraColumnsChangeNothing) {
   StoreOn extra(SharedJetFixture("hdrl-extra-columns.mdb"));
   for (int day = 1; day <= 28; ++day) {
     const std::string key = "2011-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
-    if (key == "2011-02-10") continue;  // hdrl-2011 has a second row for this day; the first is the same
+    if (key == "2011-02-10")
+      continue;  // hdrl-2011 has a second row for this day; the first is the same
     EXPECT_EQ(extra.Read(key), plain.Read(key)) << key;
   }
   EXPECT_EQ(extra.Read("2011-02-10"), plain.Read("2011-02-10"));

@@ -17,7 +17,8 @@ void WriteJetFixture(const std::filesystem::path& file, const FixtureTable& tabl
   jet4::Write(file, {{table.name, table.columns, table.rows}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Jet4, StoreCases, ::testing::Values(FixtureFormat{"Jet4", WriteJetFixture}), FormatName);
+INSTANTIATE_TEST_SUITE_P(Jet4, StoreCases,
+                         ::testing::Values(FixtureFormat{"Jet4", WriteJetFixture}), FormatName);
 
 std::string WithByte(std::string bytes, std::size_t at, char value) {
   bytes[at] = value;
@@ -27,8 +28,10 @@ std::string WithByte(std::string bytes, std::size_t at, char value) {
 // Files that say "Standard Jet DB" but are no whole Jet 4 database: each fails
 // naming the file and saying what is wrong, and the file is left as it was.
 TEST(JetRefusedFiles, FailNamingTheFileAndWhatIsWrong) {
-  const std::string good =
-      jet4::Build({{"hdrl", {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"}, {}}});
+  const std::string good = jet4::Build(
+      {{"hdrl",
+        {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
+        {}}});
   const std::string header = good.substr(0, jet4::kPageSize);
   const std::size_t catalogPage = 2 * jet4::kPageSize, hdrlPage = 4 * jet4::kPageSize;
   struct Case {
@@ -40,14 +43,16 @@ TEST(JetRefusedFiles, FailNamingTheFileAndWhatIsWrong) {
       {"a part of a page", good.substr(0, 5000), "damaged"},
       {"a first byte libmdb refuses", WithByte(good, 0, 1), "cannot open it"},
       {"the version byte of a later Access", WithByte(good, 0x14, 2), "not a Jet 4.0"},
-      {"a catalog definition that is no definition", WithByte(good, catalogPage, 1), "no catalog of tables"},
+      {"a catalog definition that is no definition", WithByte(good, catalogPage, 1),
+       "no catalog of tables"},
       {"a table definition that is no definition", WithByte(good, hdrlPage, 1), "damaged"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempProgramDir dir;
     const auto file = dir.path() / "almanac.mdb";
-    std::ofstream(file, std::ios::binary).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
     StoreOn store(file);
     try {
       store.Read("2011-02-10");

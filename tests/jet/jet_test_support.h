@@ -32,13 +32,15 @@ class StoreOn {
 inline lookup::TDayEntry EntryOf(const std::vector<std::string>& columns,
                                  const std::vector<std::optional<std::string>>& row) {
   std::map<std::string, std::string> v;
-  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) v[columns[i]] = row[i].value_or("");
-  return {v["gn"], v["nn"], v["wuhang"], v["cong"], v["tszf"], v["suici"],
-          v["pzbj"], v["xsyq"], v["jsyq"], v["yi"], v["ji"]};
+  for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i)
+    v[columns[i]] = row[i].value_or("");
+  return {v["gn"],   v["nn"],   v["wuhang"], v["cong"], v["tszf"], v["suici"],
+          v["pzbj"], v["xsyq"], v["jsyq"],   v["yi"],   v["ji"]};
 }
 
 // Each gn of `read` with the entry of its first row, in table order.
-inline std::vector<std::pair<std::string, lookup::TDayEntry>> FirstRowsByKey(const ReferenceRead& read) {
+inline std::vector<std::pair<std::string, lookup::TDayEntry>> FirstRowsByKey(
+    const ReferenceRead& read) {
   std::vector<std::pair<std::string, lookup::TDayEntry>> out;
   std::map<std::string, bool> seen;
   for (const auto& row : read.rows) {

@@ -20,7 +20,8 @@ using lookup::TDayEntry;
 using platform::DatabaseError;
 using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
-const std::vector<std::string> kColumns = {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"};
+const std::vector<std::string> kColumns = {"gn",   "nn",   "wuhang", "cong", "tszf", "suici",
+                                           "pzbj", "xsyq", "jsyq",   "yi",   "ji"};
 
 std::vector<std::optional<std::string>> Day(const std::string& gn, const std::string& tag) {
   return {gn,
@@ -43,7 +44,8 @@ Rows Numbered(const std::vector<std::string>& columns, int count, int firstDay =
   for (int i = 0; i < count; ++i) {
     auto& row = rows.emplace_back();
     for (const auto& c : columns)
-      row.push_back(c == "gn" ? "2011-" + std::string(i + firstDay < 10 ? "0" : "") + std::to_string(i + firstDay) + "-01"
+      row.push_back(c == "gn" ? "2011-" + std::string(i + firstDay < 10 ? "0" : "") +
+                                    std::to_string(i + firstDay) + "-01"
                               : c + " " + std::to_string(i));
   }
   return rows;
@@ -61,22 +63,36 @@ std::vector<WriterCase> WriterCases() {
   auto empties = Day("2011-02-11", "三");
   empties[2] = "";
   empties[10] = "";
-  std::vector<std::string> extra = {"note", "gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji", "extra"};
-  std::vector<std::string> missing = {"gn", "nn", "wuhang", "tszf", "suici", "pzbj", "xsyq", "jsyq", "ji"};
+  std::vector<std::string> extra = {"note", "gn",   "nn",   "wuhang", "cong", "tszf", "suici",
+                                    "pzbj", "xsyq", "jsyq", "yi",     "ji",   "extra"};
+  std::vector<std::string> missing = {"gn",   "nn",   "wuhang", "tszf", "suici",
+                                      "pzbj", "xsyq", "jsyq",   "ji"};
   Rows many;
-  for (int i = 0; i < 400; ++i) many.push_back(Day("2011-" + std::to_string(1000 + i), std::to_string(i)));
+  for (int i = 0; i < 400; ++i)
+    many.push_back(Day("2011-" + std::to_string(1000 + i), std::to_string(i)));
   return {
-      {"Chinese text", {{"hdrl", kColumns, {Day("2011-02-09", "一"), Day("2011-02-10", "二"), Day("2011-02-11", "三")}}}},
+      {"Chinese text",
+       {{"hdrl",
+         kColumns,
+         {Day("2011-02-09", "一"), Day("2011-02-10", "二"), Day("2011-02-11", "三")}}}},
       {"NULL and empty values", {{"hdrl", kColumns, {Day("2011-02-09", "一"), nulls, empties}}}},
-      {"duplicate keys", {{"hdrl", kColumns, {Day("2011-02-10", "甲"), Day("2011-02-09", "一"), Day("2011-02-10", "乙")}}}},
+      {"duplicate keys",
+       {{"hdrl",
+         kColumns,
+         {Day("2011-02-10", "甲"), Day("2011-02-09", "一"), Day("2011-02-10", "乙")}}}},
       {"extra columns", {{"hdrl", extra, Numbered(extra, 5)}}},
       {"no cong and no yi", {{"hdrl", missing, Numbered(missing, 3)}}},
       {"no hdrl", {{"other", {"note"}, {{"x"}}}}},
-      {"hdrl beside another table", {{"other", {"note"}, {{"x"}, {std::nullopt}}}, {"hdrl", kColumns, {Day("2011-02-10", "")}}}},
+      {"hdrl beside another table",
+       {{"other", {"note"}, {{"x"}, {std::nullopt}}}, {"hdrl", kColumns, {Day("2011-02-10", "")}}}},
       {"rows over many pages", {{"hdrl", kColumns, many}}},
       {"an empty table", {{"hdrl", kColumns, {}}}},
       {"text of one byte, two, three, and beyond the basic plane",
-       {{"hdrl", {"gn", "nn", "ji"}, {{"2011-02-10", "x", "ab"}, {"2011-02-11", "abc", "𠀀𠀁 and ü"}, {"2011-02-12", " \t ", "é"}}}}},
+       {{"hdrl",
+         {"gn", "nn", "ji"},
+         {{"2011-02-10", "x", "ab"},
+          {"2011-02-11", "abc", "𠀀𠀁 and ü"},
+          {"2011-02-12", " \t ", "é"}}}}},
   };
 }
 
@@ -117,9 +133,10 @@ TEST(JetWriter, EveryFileReadsBackInMdbReaderAsWrittenAndInTheStoreAsInMdbReader
     if (t.name != "hdrl") continue;
 
     StoreOn store(file);
-    const bool complete = std::ranges::all_of(std::vector<const char*>{"cong", "yi"}, [&](const char* column) {
-      return std::ranges::find(t.columns, column) != t.columns.end();
-    });
+    const bool complete =
+        std::ranges::all_of(std::vector<const char*>{"cong", "yi"}, [&](const char* column) {
+          return std::ranges::find(t.columns, column) != t.columns.end();
+        });
     std::set<std::string> seen;
     for (const auto& row : read.rows) {
       const TDayEntry entry = EntryOf(read.columns, row);
@@ -131,7 +148,8 @@ TEST(JetWriter, EveryFileReadsBackInMdbReaderAsWrittenAndInTheStoreAsInMdbReader
       EXPECT_EQ(store.Read(entry.gn), entry) << entry.gn;
       // NULL and empty text read alike as text, but the fields still tell them apart.
       for (std::size_t k = 0; k < read.columns.size(); ++k)
-        EXPECT_EQ(store.query.FieldByName(read.columns[k]).IsNull(), !row[k]) << entry.gn << " " << read.columns[k];
+        EXPECT_EQ(store.query.FieldByName(read.columns[k]).IsNull(), !row[k])
+            << entry.gn << " " << read.columns[k];
     }
   }
 }
@@ -140,11 +158,13 @@ TEST(JetWriter, EveryFileReadsBackInMdbReaderAsWrittenAndInTheStoreAsInMdbReader
 TEST(JetWriter, ACutCopyIsDamagedForBothReaders) {
   TempProgramDir dir;
   Rows many;
-  for (int i = 0; i < 120; ++i) many.push_back(Day("2011-" + std::to_string(1000 + i), std::to_string(i)));
+  for (int i = 0; i < 120; ++i)
+    many.push_back(Day("2011-" + std::to_string(1000 + i), std::to_string(i)));
   const std::string whole = jet4::Build({{"hdrl", kColumns, many}});
   ASSERT_GT(whole.size(), 6 * jet4::kPageSize);
   const auto file = dir.path() / "cut.mdb";
-  std::ofstream(file, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size() - jet4::kPageSize));
+  std::ofstream(file, std::ios::binary)
+      .write(whole.data(), static_cast<std::streamsize>(whole.size() - jet4::kPageSize));
 
   try {
     EXPECT_LT(ReadWithMdbReader(file, "hdrl").rows.size(), many.size());

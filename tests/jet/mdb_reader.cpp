@@ -16,8 +16,10 @@ std::string ShellQuote(const std::string& s) {
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields(1);
   for (const char c : line) {
-    if (c == '\t') fields.emplace_back();
-    else fields.back() += c;
+    if (c == '\t')
+      fields.emplace_back();
+    else
+      fields.back() += c;
   }
   return fields;
 }
@@ -42,9 +44,11 @@ std::vector<ReferenceReadOrError> ReadAllWithMdbReader(
     const std::vector<std::pair<std::filesystem::path, std::string>>& files) {
   const std::filesystem::path script = MIRVEL_MDB_READER_DUMP;
   if (!std::filesystem::exists(script.parent_path() / "node_modules" / "mdb-reader"))
-    throw std::runtime_error("mdb-reader is not installed: run `npm ci` in " + script.parent_path().string());
+    throw std::runtime_error("mdb-reader is not installed: run `npm ci` in " +
+                             script.parent_path().string());
   std::string command = ShellQuote(MIRVEL_NODE) + " " + ShellQuote(script.string());
-  for (const auto& [file, table] : files) command += " " + ShellQuote(file.string()) + " " + ShellQuote(table);
+  for (const auto& [file, table] : files)
+    command += " " + ShellQuote(file.string()) + " " + ShellQuote(table);
   command += " 2>&1";
 
   const CommandResult result = runCommand(command);
@@ -65,7 +69,8 @@ std::vector<ReferenceReadOrError> ReadAllWithMdbReader(
       reads.emplace_back();
       continue;
     }
-    if (reads.empty()) throw std::runtime_error("mdb-reader printed before naming a file: " + output);
+    if (reads.empty())
+      throw std::runtime_error("mdb-reader printed before naming a file: " + output);
     ReferenceReadOrError& current = reads.back();
     if (fields[0] == "tables" || fields[0] == "columns") {
       auto& names = fields[0] == "tables" ? current.read.tables : current.read.columns;
@@ -78,7 +83,8 @@ std::vector<ReferenceReadOrError> ReadAllWithMdbReader(
       throw std::runtime_error("mdb-reader printed an unexpected line: " + fields[0]);
     }
   }
-  if (reads.size() != files.size()) throw std::runtime_error("mdb-reader read fewer files than asked: " + output);
+  if (reads.size() != files.size())
+    throw std::runtime_error("mdb-reader read fewer files than asked: " + output);
   return reads;
 }
 

@@ -20,7 +20,8 @@ using mirvel::testing::RecordingOpener;
 namespace {
 
 QString Site() {
-  return QString::fromUtf8(mirvel::links::PublisherSite.data(), qsizetype(mirvel::links::PublisherSite.size()));
+  return QString::fromUtf8(mirvel::links::PublisherSite.data(),
+                           qsizetype(mirvel::links::PublisherSite.size()));
 }
 
 void ClickBarEntry(QMenuBar* bar, QAction* entry) {
@@ -49,7 +50,8 @@ class LinksTest : public QObject {
   void init() {
     QVERIFY(dir_.isValid());
     QFile::remove(dir_.path() + "/data/mirvel.dat");
-    mirvel::testing::WriteAlmanacFile(dir_.path() + "/data/mirvel.dat", mirvel::testing::AlmanacColumns(),
+    mirvel::testing::WriteAlmanacFile(dir_.path() + "/data/mirvel.dat",
+                                      mirvel::testing::AlmanacColumns(),
                                       {mirvel::testing::SampleRow("2011-02-10")});
     app_ = std::make_unique<TApplication>(dir_.path() + "/mirvel");
   }
@@ -65,11 +67,16 @@ class LinksTest : public QObject {
   void triggers_data() {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("path");
-    QTest::newRow("八字测算 under 免费算命") << "N4" << "/sm/index.asp?mirvel";
-    QTest::newRow("今日运程 under 星座运程") << "N5" << "/astro/index.asp?mirvel";
-    QTest::newRow("周公解梦 on the bar") << "N3" << "/chouqian/zgjm.asp?mirvel";
-    QTest::newRow("结婚吉日") << "Button2" << "/yuce/mirvel.asp?mirvel";
-    QTest::newRow("closing the window") << "close" << "/yuce/mirvel.asp?mirvel";
+    QTest::newRow("八字测算 under 免费算命") << "N4"
+                                             << "/sm/index.asp?mirvel";
+    QTest::newRow("今日运程 under 星座运程") << "N5"
+                                             << "/astro/index.asp?mirvel";
+    QTest::newRow("周公解梦 on the bar") << "N3"
+                                         << "/chouqian/zgjm.asp?mirvel";
+    QTest::newRow("结婚吉日") << "Button2"
+                              << "/yuce/mirvel.asp?mirvel";
+    QTest::newRow("closing the window") << "close"
+                                        << "/yuce/mirvel.asp?mirvel";
   }
 
   // Each trigger opens its page once, the address exactly the site and the path.

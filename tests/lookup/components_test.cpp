@@ -22,7 +22,8 @@ TEST(QueryText, TheOneShapeIsReadAndAnythingElseRefused) {
   const Case cases[] = {
       {"select * from hdrl where gn='2011-02-10';", SelectWhere{"hdrl", "gn", "2011-02-10"}},
       {"select * from hdrl where gn='2011-02-10';\n", SelectWhere{"hdrl", "gn", "2011-02-10"}},
-      {"  SELECT *\r\nFROM hdrl\tWHERE gn = '2011-02-10'  ", SelectWhere{"hdrl", "gn", "2011-02-10"}},
+      {"  SELECT *\r\nFROM hdrl\tWHERE gn = '2011-02-10'  ",
+       SelectWhere{"hdrl", "gn", "2011-02-10"}},
       {"select*from hdrl where gn='';", SelectWhere{"hdrl", "gn", ""}},
       {"select * from hdrl where gn='it''s';", SelectWhere{"hdrl", "gn", "it's"}},
       {"select * from hdrl where gn='a;b -- c';", SelectWhere{"hdrl", "gn", "a;b -- c"}},
@@ -47,13 +48,15 @@ TEST(ConnectionString, TheDataSourceBecomesAPathOfThisSystem) {
     std::filesystem::path file;
   };
   const Case cases[] = {
-      {"provider=x;data source=/opt/mirvel/.\\data\\mirvel.dat;persist security info=true", "/opt/mirvel/data/mirvel.dat"},
+      {"provider=x;data source=/opt/mirvel/.\\data\\mirvel.dat;persist security info=true",
+       "/opt/mirvel/data/mirvel.dat"},
       {"Data Source = /a b/c.dat ;user id=admin", "/a b/c.dat"},
       {"DATA SOURCE='/q/d.dat'", "/q/d.dat"},
       {"data source=rel\\dir\\f.dat", "rel/dir/f.dat"},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::DataSourceOf(c.settings), c.file) << c.settings;
-  for (const char* none : {"", "provider=x;user id=admin", "data source=;user id=admin", "data sources=/x"}) {
+  for (const char* none :
+       {"", "provider=x;user id=admin", "data source=;user id=admin", "data sources=/x"}) {
     EXPECT_THROW(platform::DataSourceOf(none), DatabaseError) << none;
   }
 }
@@ -61,7 +64,9 @@ TEST(ConnectionString, TheDataSourceBecomesAPathOfThisSystem) {
 class Components : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteSqliteFixture(dir.dataFile(), {"hdrl", {"gn", "Nn"}, {{"2011-02-10", "正月初八"}, {"2011-02-11", std::nullopt}}});
+    WriteSqliteFixture(
+        dir.dataFile(),
+        {"hdrl", {"gn", "Nn"}, {{"2011-02-10", "正月初八"}, {"2011-02-11", std::nullopt}}});
     lookup::ConfigureStore(connection, dir.programDir());
   }
   void Select(const std::string& key) {

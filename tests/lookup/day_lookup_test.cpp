@@ -54,8 +54,8 @@ TEST(DayKey, FourDigitYearTwoDigitMonthAndDayWhateverTheLocale) {
 }
 
 TEST(DayKey, NoKeyForADateOutsideTheCalendar) {
-  for (const auto date : {2011y / February / 29d, 2011y / 13 / 1d, 2011y / April / 31d, year{10000} / 1 / 1d,
-                          year{-1} / 1 / 1d}) {
+  for (const auto date : {2011y / February / 29d, 2011y / 13 / 1d, 2011y / April / 31d,
+                          year{10000} / 1 / 1d, year{-1} / 1 / 1d}) {
     EXPECT_THROW(lookup::DayKey(date), std::out_of_range);
   }
 }
@@ -67,10 +67,12 @@ TEST(ConfigureStore, JoinsTheThreePiecesAroundTheProgramDirectoryAndOpensNothing
   };
   const Case cases[] = {
       {"D:\\Almanac\\",
-       "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=D:\\Almanac\\.\\data\\mirvel.dat;"
+       "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data "
+       "source=D:\\Almanac\\.\\data\\mirvel.dat;"
        "persist security info=true;jet oledb:database password="},
       {"/opt/mirvel/",
-       "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data source=/opt/mirvel/.\\data\\mirvel.dat;"
+       "provider=microsoft.jet.oledb.4.0;password='';user id=admin;data "
+       "source=/opt/mirvel/.\\data\\mirvel.dat;"
        "persist security info=true;jet oledb:database password="},
   };
   for (const auto& c : cases) {
@@ -87,18 +89,22 @@ TEST(ConfigureStore, JoinsTheThreePiecesAroundTheProgramDirectoryAndOpensNothing
 // Records what is shown, in order.
 class RecordingBoxes : public lookup::ResultBoxes {
  public:
-  void ShowText(Column column, const std::string& text) override { shown.emplace_back(column, text); }
+  void ShowText(Column column, const std::string& text) override {
+    shown.emplace_back(column, text);
+  }
   std::vector<std::pair<Column, std::string>> shown;
 };
 
-const std::vector<std::string> kColumns = {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"};
+const std::vector<std::string> kColumns = {"gn",   "nn",   "wuhang", "cong", "tszf", "suici",
+                                           "pzbj", "xsyq", "jsyq",   "yi",   "ji"};
 
 class Lookup : public ::testing::Test {
  protected:
   void Write(std::vector<std::string> columns = kColumns) {
     FixtureTable table{"hdrl", columns, {}};
     auto& row = table.rows.emplace_back();
-    for (const auto& column : columns) row.push_back(column == "gn" ? "2011-02-10" : "值 " + column + " ");
+    for (const auto& column : columns)
+      row.push_back(column == "gn" ? "2011-02-10" : "值 " + column + " ");
     WriteSqliteFixture(dir.dataFile(), table);
     lookup::ConfigureStore(connection, dir.programDir());
   }
@@ -112,7 +118,8 @@ TEST_F(Lookup, ReadDayEntryReplacesTheQueryTextWithTheOneSelectLine) {
   Write();
   query.SQL.Append("some earlier text");
   lookup::ReadDayEntry(query, "2011-02-10");
-  EXPECT_EQ(query.SQL.Lines(), std::vector<std::string>{"select * from hdrl where gn='2011-02-10';"});
+  EXPECT_EQ(query.SQL.Lines(),
+            std::vector<std::string>{"select * from hdrl where gn='2011-02-10';"});
   EXPECT_TRUE(query.Active());
 }
 
@@ -122,9 +129,9 @@ TEST_F(Lookup, ShowsEveryValueInItsBoxInTheFixedOrderEachTimeTheDayIsLookedUp) {
   ASSERT_EQ(boxes.shown.size(), 11u);
   lookup::LookupDay(query, 2011y / February / 10d, boxes);
   const std::vector<std::pair<Column, std::string>> expected = {
-      {Column::jsyq, "值 jsyq "}, {Column::xsyq, "值 xsyq "},     {Column::pzbj, "值 pzbj "},
-      {Column::tszf, "值 tszf "}, {Column::suici, "值 suici "},   {Column::wuhang, "值 wuhang "},
-      {Column::cong, "值 cong "}, {Column::gn, "2011-02-10"},     {Column::nn, "值 nn "},
+      {Column::jsyq, "值 jsyq "}, {Column::xsyq, "值 xsyq "},   {Column::pzbj, "值 pzbj "},
+      {Column::tszf, "值 tszf "}, {Column::suici, "值 suici "}, {Column::wuhang, "值 wuhang "},
+      {Column::cong, "值 cong "}, {Column::gn, "2011-02-10"},   {Column::nn, "值 nn "},
       {Column::yi, "值 yi "},     {Column::ji, "值 ji "}};
   EXPECT_EQ(std::vector(boxes.shown.begin(), boxes.shown.begin() + 11), expected);
   EXPECT_EQ(std::vector(boxes.shown.begin() + 11, boxes.shown.end()), expected);
@@ -144,8 +151,10 @@ TEST_F(Lookup, AFailedLookupShowsNothing) {
   };
   const Case cases[] = {
       {"no file", {}},
-      {"the last column read is missing", {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi"}},
-      {"the first column read is missing", {"gn", "nn", "wuhang", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"}},
+      {"the last column read is missing",
+       {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi"}},
+      {"the first column read is missing",
+       {"gn", "nn", "wuhang", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +163,8 @@ TEST_F(Lookup, AFailedLookupShowsNothing) {
     TADOQuery q("ADOQuery1", conn);
     if (!c.columns.empty()) {
       FixtureTable table{"hdrl", c.columns, {{}}};
-      for (const auto& column : c.columns) table.rows[0].push_back(column == "gn" ? "2011-02-10" : column);
+      for (const auto& column : c.columns)
+        table.rows[0].push_back(column == "gn" ? "2011-02-10" : column);
       WriteSqliteFixture(own.dataFile(), table);
     }
     lookup::ConfigureStore(conn, own.programDir());

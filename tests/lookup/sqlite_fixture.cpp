@@ -23,10 +23,12 @@ void Exec(sqlite3* db, const std::string& sql) {
 
 }  // namespace
 
-void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& table, GnIndex index) {
+void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& table,
+                        GnIndex index) {
   std::filesystem::create_directories(file.parent_path());
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(platform::Utf8(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(platform::Utf8(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     throw std::runtime_error("fixture: cannot create " + platform::Utf8(file));
   }
@@ -40,8 +42,8 @@ void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& t
   insert += ")";
   Exec(db, create);
   if (index != GnIndex::none)
-    Exec(db, std::string(index == GnIndex::unique ? "create unique index" : "create index") + " hdrl_gn on [" +
-                 table.name + "] (gn)");
+    Exec(db, std::string(index == GnIndex::unique ? "create unique index" : "create index") +
+                 " hdrl_gn on [" + table.name + "] (gn)");
   Exec(db, "begin");
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
@@ -50,11 +52,13 @@ void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& t
     for (std::size_t i = 0; i < row.size(); ++i) {
       const int slot = static_cast<int>(i) + 1;
       if (row[i])
-        sqlite3_bind_text(stmt, slot, row[i]->data(), static_cast<int>(row[i]->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, slot, row[i]->data(), static_cast<int>(row[i]->size()),
+                          SQLITE_TRANSIENT);
       else
         sqlite3_bind_null(stmt, slot);
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) throw std::runtime_error("fixture: insert: " + std::string(sqlite3_errmsg(db)));
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+      throw std::runtime_error("fixture: insert: " + std::string(sqlite3_errmsg(db)));
     sqlite3_reset(stmt);
   }
   sqlite3_finalize(stmt);
@@ -65,7 +69,8 @@ void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& t
 TempProgramDir::TempProgramDir() {
   static std::mt19937_64 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto candidate = std::filesystem::temp_directory_path() / ("mirvel-store-" + std::to_string(random()));
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("mirvel-store-" + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) {
       dir_ = candidate;
       return;
@@ -76,11 +81,14 @@ TempProgramDir::TempProgramDir() {
 
 std::string TempProgramDir::programDir() const { return platform::Utf8(dir_ / ""); }
 
-std::string Shown(const std::filesystem::path& file) { return platform::DisplayPath(file.lexically_normal()); }
+std::string Shown(const std::filesystem::path& file) {
+  return platform::DisplayPath(file.lexically_normal());
+}
 
 TempProgramDir::~TempProgramDir() {
   std::error_code ec;
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(dir_, ec);
 }
 

@@ -16,7 +16,8 @@ using platform::TADOConnection;
 using platform::TADOQuery;
 using Values = std::map<std::string, std::optional<std::string>>;
 
-const std::vector<std::string> kColumns = {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"};
+const std::vector<std::string> kColumns = {"gn",   "nn",   "wuhang", "cong", "tszf", "suici",
+                                           "pzbj", "xsyq", "jsyq",   "yi",   "ji"};
 
 // A day's values, each column's text different from every other's.
 Values Day(const std::string& gn, const std::string& tag = "") {
@@ -33,13 +34,15 @@ Values Day(const std::string& gn, const std::string& tag = "") {
           {"ji", "嫁娶 安葬 " + tag + "\t"}};
 }
 
-FixtureTable Table(const std::vector<std::string>& columns, const std::vector<Values>& rows, std::string name = "hdrl") {
+FixtureTable Table(const std::vector<std::string>& columns, const std::vector<Values>& rows,
+                   std::string name = "hdrl") {
   FixtureTable table{std::move(name), columns, {}};
   for (const auto& values : rows) {
     auto& row = table.rows.emplace_back();
     for (const auto& column : columns) {
       auto it = values.find(column);
-      row.push_back(it == values.end() ? std::optional<std::string>("extra " + column) : it->second);
+      row.push_back(it == values.end() ? std::optional<std::string>("extra " + column)
+                                       : it->second);
     }
   }
   return table;
@@ -47,11 +50,12 @@ FixtureTable Table(const std::vector<std::string>& columns, const std::vector<Va
 
 TDayEntry Entry(const Values& v) {
   auto get = [&](const char* column) { return v.at(column).value_or(""); };
-  return {get("gn"), get("nn"), get("wuhang"), get("cong"), get("tszf"), get("suici"),
-          get("pzbj"), get("xsyq"), get("jsyq"), get("yi"), get("ji")};
+  return {get("gn"),   get("nn"),   get("wuhang"), get("cong"), get("tszf"), get("suici"),
+          get("pzbj"), get("xsyq"), get("jsyq"),   get("yi"),   get("ji")};
 }
 
-std::vector<std::string> Without(std::vector<std::string> columns, std::initializer_list<const char*> gone) {
+std::vector<std::string> Without(std::vector<std::string> columns,
+                                 std::initializer_list<const char*> gone) {
   for (const char* g : gone) std::erase(columns, std::string(g));
   return columns;
 }
@@ -70,37 +74,44 @@ struct ReadCase {
 };
 
 std::vector<ReadCase> ReadCases() {
-  const Values d1 = Day("2011-02-09", "一"), d2 = Day("2011-02-10", "二"), d3 = Day("2011-02-11", "三");
+  const Values d1 = Day("2011-02-09", "一"), d2 = Day("2011-02-10", "二"),
+               d3 = Day("2011-02-11", "三");
   std::vector<std::string> reversed(kColumns.rbegin(), kColumns.rend());
-  std::vector<std::string> extra = {"id", "gn", "nn", "wuhang", "note", "cong", "tszf", "suici",
-                                    "pzbj", "xsyq", "jsyq", "yi", "ji", "zz"};
+  std::vector<std::string> extra = {"id",    "gn",   "nn",   "wuhang", "note", "cong", "tszf",
+                                    "suici", "pzbj", "xsyq", "jsyq",   "yi",   "ji",   "zz"};
   return {
-      {"the row of the key among others", Table(kColumns, {d1, d2, d3}), "2011-02-10", Entry(d2), ""},
-      {"NULL nn reads empty, the rest as stored", Table(kColumns, {d1, WithNull(d2, "nn"), d3}), "2011-02-10",
-       Entry(WithNull(d2, "nn")), ""},
+      {"the row of the key among others", Table(kColumns, {d1, d2, d3}), "2011-02-10", Entry(d2),
+       ""},
+      {"NULL nn reads empty, the rest as stored", Table(kColumns, {d1, WithNull(d2, "nn"), d3}),
+       "2011-02-10", Entry(WithNull(d2, "nn")), ""},
       {"every value NULL but gn", Table(kColumns, {[&] {
-         Values v = d2;
-         for (auto& [column, value] : v)
-           if (column != "gn") value = std::nullopt;
-         return v;
-       }()}),
-       "2011-02-10", [] {
+                                          Values v = d2;
+                                          for (auto& [column, value] : v)
+                                            if (column != "gn") value = std::nullopt;
+                                          return v;
+                                        }()}),
+       "2011-02-10",
+       [] {
          TDayEntry e;
          e.gn = "2011-02-10";
          return e;
-       }(), ""},
-      {"no row for the key gives eleven empty values", Table(kColumns, {d1, d3}), "2011-02-10", TDayEntry{}, ""},
-      {"an empty table gives eleven empty values", Table(kColumns, {}), "2011-02-10", TDayEntry{}, ""},
-      {"two rows of one key give the first", Table(kColumns, {d1, Day("2011-02-10", "甲"), Day("2011-02-10", "乙")}),
-       "2011-02-10", Entry(Day("2011-02-10", "甲")), ""},
+       }(),
+       ""},
+      {"no row for the key gives eleven empty values", Table(kColumns, {d1, d3}), "2011-02-10",
+       TDayEntry{}, ""},
+      {"an empty table gives eleven empty values", Table(kColumns, {}), "2011-02-10", TDayEntry{},
+       ""},
+      {"two rows of one key give the first",
+       Table(kColumns, {d1, Day("2011-02-10", "甲"), Day("2011-02-10", "乙")}), "2011-02-10",
+       Entry(Day("2011-02-10", "甲")), ""},
       {"extra columns change nothing", Table(extra, {d1, d2, d3}), "2011-02-10", Entry(d2), ""},
       {"columns in another order", Table(reversed, {d2}), "2011-02-10", Entry(d2), ""},
-      {"a table without cong and yi names cong", Table(Without(kColumns, {"cong", "yi"}), {d2}), "2011-02-10",
-       std::nullopt, "ADOQuery1: Field 'cong' not found"},
-      {"a table without yi and ji names yi", Table(Without(kColumns, {"ji", "yi"}), {d2}), "2011-02-10", std::nullopt,
-       "ADOQuery1: Field 'yi' not found"},
-      {"a missing column fails without a row too", Table(Without(kColumns, {"nn"}), {d1}), "2011-02-10", std::nullopt,
-       "ADOQuery1: Field 'nn' not found"},
+      {"a table without cong and yi names cong", Table(Without(kColumns, {"cong", "yi"}), {d2}),
+       "2011-02-10", std::nullopt, "ADOQuery1: Field 'cong' not found"},
+      {"a table without yi and ji names yi", Table(Without(kColumns, {"ji", "yi"}), {d2}),
+       "2011-02-10", std::nullopt, "ADOQuery1: Field 'yi' not found"},
+      {"a missing column fails without a row too", Table(Without(kColumns, {"nn"}), {d1}),
+       "2011-02-10", std::nullopt, "ADOQuery1: Field 'nn' not found"},
   };
 }
 
@@ -190,7 +201,8 @@ TEST_P(StoreCases, TheFileIsLeftByteForByteAsItWasAndNothingIsCreatedBesideIt) {
     TADOConnection connection;
     lookup::ConfigureStore(connection, dir.programDir());
     TADOQuery query("ADOQuery1", connection);
-    for (const char* key : {"2011-02-10", "2011-02-11", "2011-02-09", "2011-02-10"}) lookup::ReadDayEntry(query, key);
+    for (const char* key : {"2011-02-10", "2011-02-11", "2011-02-09", "2011-02-10"})
+      lookup::ReadDayEntry(query, key);
     query.SQL.Clear();
     query.SQL.Append("select * from hdrl where nosuch='1';");
     EXPECT_THROW(query.Open(), DatabaseError);
@@ -211,11 +223,12 @@ TEST_P(StoreCases, AKeyWithQuotesCannotChangeTheQuery) {
   TADOConnection connection;
   lookup::ConfigureStore(connection, dir.programDir());
   TADOQuery query("ADOQuery1", connection);
-  for (const std::string key : {"x' or '1'='1", "x' or gn<>'", "2011-02-10' --", "'; drop table hdrl; --", "'",
-                                "2011-02-1_", "2011-02-1%"}) {
+  for (const std::string key : {"x' or '1'='1", "x' or gn<>'", "2011-02-10' --",
+                                "'; drop table hdrl; --", "'", "2011-02-1_", "2011-02-1%"}) {
     SCOPED_TRACE(key);
     try {
-      EXPECT_EQ(lookup::ReadDayEntry(query, key), TDayEntry{}) << "a key with a quote or a wildcard matched a row";
+      EXPECT_EQ(lookup::ReadDayEntry(query, key), TDayEntry{})
+          << "a key with a quote or a wildcard matched a row";
     } catch (const DatabaseError&) {
       // Refusing the text is as good as finding nothing.
     }

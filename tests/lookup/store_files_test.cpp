@@ -25,7 +25,8 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-const std::filesystem::path kJetFixture = std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures/jet4/hdrl-2011.mdb";
+const std::filesystem::path kJetFixture =
+    std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures/jet4/hdrl-2011.mdb";
 
 struct BadFileCase {
   const char* name;
@@ -37,14 +38,18 @@ struct BadFileCase {
 std::vector<BadFileCase> BadFileCases() {
   return {
       {"missing file", nullptr, FileFormat::missing, "the file does not exist"},
-      {"a directory", [](const auto& f) { std::filesystem::create_directories(f); }, FileFormat::directory,
-       "it is a directory"},
-      {"an empty file", [](const auto& f) { WriteBytes(f, ""); }, FileFormat::empty, "the file is empty"},
-      {"a text file", [](const auto& f) { WriteBytes(f, "gn,nn\n2011-02-10,正月初八\n"); }, FileFormat::unknown,
+      {"a directory", [](const auto& f) { std::filesystem::create_directories(f); },
+       FileFormat::directory, "it is a directory"},
+      {"an empty file", [](const auto& f) { WriteBytes(f, ""); }, FileFormat::empty,
+       "the file is empty"},
+      {"a text file", [](const auto& f) { WriteBytes(f, "gn,nn\n2011-02-10,正月初八\n"); },
+       FileFormat::unknown, "not an SQLite database"},
+      {"one byte", [](const auto& f) { WriteBytes(f, "S"); }, FileFormat::unknown,
        "not an SQLite database"},
-      {"one byte", [](const auto& f) { WriteBytes(f, "S"); }, FileFormat::unknown, "not an SQLite database"},
       {"an SQLite header and nothing else",
-       [](const auto& f) { WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(84, '\0')); },
+       [](const auto& f) {
+         WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(84, '\0'));
+       },
        FileFormat::sqlite, "is damaged or incomplete"},
       {"an SQLite file cut short",
        [](const auto& f) {
@@ -80,7 +85,8 @@ std::vector<BadFileCase> BadFileCases() {
        },
        FileFormat::ace, "a version this build cannot read; this build reads SQLite"},
 #ifndef _WIN32
-      {"a named pipe", [](const auto& f) {
+      {"a named pipe",
+       [](const auto& f) {
          std::filesystem::create_directories(f.parent_path());
          ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
        },
@@ -100,7 +106,8 @@ TEST(StoreFiles, ABadFileFailsNamingTheFileAndWhatIsWrong) {
     TADOConnection connection;
     lookup::ConfigureStore(connection, dir.programDir());
     TADOQuery query("ADOQuery1", connection);
-    for (int attempt = 0; attempt < 2; ++attempt) {  // the second attempt opens again and fails alike
+    for (int attempt = 0; attempt < 2;
+         ++attempt) {  // the second attempt opens again and fails alike
       try {
         lookup::ReadDayEntry(query, "2011-02-10");
         ADD_FAILURE() << "no failure";
@@ -118,9 +125,11 @@ TEST(StoreFiles, ABadFileFailsNamingTheFileAndWhatIsWrong) {
 // A read-only connection to a file in WAL mode would create -wal and -shm files beside it.
 TEST(StoreFiles, AFileInWalModeIsReadWithoutFilesBesideIt) {
   TempProgramDir dir;
-  WriteSqliteFixture(dir.dataFile(), {"hdrl",
-                                      {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
-                                      {{"2011-02-10", "正月初八", "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
+  WriteSqliteFixture(
+      dir.dataFile(),
+      {"hdrl",
+       {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
+       {{"2011-02-10", "正月初八", "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(platform::Utf8(dir.dataFile()).c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -150,10 +159,11 @@ TEST(StoreFiles, AProgramFolderWithUnusualCharactersIsFound) {
   for (const char* folder : folders) {
     SCOPED_TRACE(folder);
     const std::filesystem::path program = outer.path() / platform::PathFromUtf8(folder);
-    WriteSqliteFixture(program / "data" / "mirvel.dat",
-                       {"hdrl",
-                        {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
-                        {{"2011-02-10", folder, "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
+    WriteSqliteFixture(
+        program / "data" / "mirvel.dat",
+        {"hdrl",
+         {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
+         {{"2011-02-10", folder, "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
     TADOConnection connection;
     lookup::ConfigureStore(connection, platform::Utf8(program / ""));
     TADOQuery query("ADOQuery1", connection);

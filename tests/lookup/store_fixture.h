@@ -26,21 +26,25 @@ struct FixtureTable {
 };
 
 // Writes `table` as a new database file at `file`.
-using FixtureWriter = std::function<void(const std::filesystem::path& file, const FixtureTable& table)>;
+using FixtureWriter =
+    std::function<void(const std::filesystem::path& file, const FixtureTable& table)>;
 
 struct FixtureFormat {
   std::string name;
   FixtureWriter write;
 };
 
-inline std::string FormatName(const ::testing::TestParamInfo<FixtureFormat>& info) { return info.param.name; }
+inline std::string FormatName(const ::testing::TestParamInfo<FixtureFormat>& info) {
+  return info.param.name;
+}
 
 // An index on the table's gn column: none, one that allows duplicate keys, or
 // the unique one the generator writes.
 enum class GnIndex { none, plain, unique };
 
 // The SQLite writer (sqlite_fixture.cpp).
-void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& table, GnIndex index = GnIndex::none);
+void WriteSqliteFixture(const std::filesystem::path& file, const FixtureTable& table,
+                        GnIndex index = GnIndex::none);
 
 // A fresh program folder under the system's temporary folder, removed with the object.
 class TempProgramDir {

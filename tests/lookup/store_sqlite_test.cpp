@@ -3,15 +3,15 @@
 
 namespace mirvel::testing {
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, StoreCases,
-                         ::testing::Values(FixtureFormat{"Sqlite",
-                                                         [](const std::filesystem::path& file, const FixtureTable& table) {
-                                                           WriteSqliteFixture(file, table);
-                                                         }},
-                                           FixtureFormat{"SqliteIndexedKey",
-                                                         [](const std::filesystem::path& file, const FixtureTable& table) {
-                                                           WriteSqliteFixture(file, table, GnIndex::plain);
-                                                         }}),
-                         FormatName);
+INSTANTIATE_TEST_SUITE_P(
+    Sqlite, StoreCases,
+    ::testing::Values(
+        FixtureFormat{"Sqlite", [](const std::filesystem::path& file,
+                                   const FixtureTable& table) { WriteSqliteFixture(file, table); }},
+        FixtureFormat{"SqliteIndexedKey",
+                      [](const std::filesystem::path& file, const FixtureTable& table) {
+                        WriteSqliteFixture(file, table, GnIndex::plain);
+                      }}),
+    FormatName);
 
 }  // namespace mirvel::testing

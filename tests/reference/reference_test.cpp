@@ -22,7 +22,8 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr std::array<const char*, 7> kColumns{"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj"};
+constexpr std::array<const char*, 7> kColumns{"gn",   "nn",    "wuhang", "cong",
+                                              "tszf", "suici", "pzbj"};
 
 struct KnownDifference {
   const char* day;
@@ -35,10 +36,14 @@ struct KnownDifference {
 // two sectional terms to the day before the library's. On that day we are in
 // the new month (new month pillar; the officer repeats), the library in the old.
 constexpr std::array<KnownDifference, 4> kKnownDifferences{{
-    {"1917-12-07", "suici", "大雪 falls on 12-07 in local mean time, 12-08 in UTC+8: 壬子月 starts a day earlier"},
-    {"1917-12-07", "wuhang", "大雪 falls on 12-07 in local mean time: the officer 危 of 12-06 repeats"},
-    {"1927-09-08", "suici", "白露 falls on 09-08 in local mean time, 09-09 in UTC+8: 己酉月 starts a day earlier"},
-    {"1927-09-08", "wuhang", "白露 falls on 09-08 in local mean time: the officer 成 of 09-07 repeats"},
+    {"1917-12-07", "suici",
+     "大雪 falls on 12-07 in local mean time, 12-08 in UTC+8: 壬子月 starts a day earlier"},
+    {"1917-12-07", "wuhang",
+     "大雪 falls on 12-07 in local mean time: the officer 危 of 12-06 repeats"},
+    {"1927-09-08", "suici",
+     "白露 falls on 09-08 in local mean time, 09-09 in UTC+8: 己酉月 starts a day earlier"},
+    {"1927-09-08", "wuhang",
+     "白露 falls on 09-08 in local mean time: the officer 成 of 09-07 repeats"},
 }};
 static_assert(kKnownDifferences.size() == 4);
 
@@ -53,10 +58,12 @@ std::vector<std::string> split(const std::string& line) {
 std::vector<std::vector<std::string>> libraryRows() {
   const std::string node = MIRVEL_NODE;
   if (node.empty()) {
-    ADD_FAILURE() << "node was not found when the build was configured; install Node.js (scripts/install-deps)";
+    ADD_FAILURE() << "node was not found when the build was configured; install Node.js "
+                     "(scripts/install-deps)";
     return {};
   }
-  const std::string command = "\"" + node + "\" \"" + MIRVEL_SOURCE_DIR + "/tests/reference/dump-fixed-columns.js\" 1900 2100";
+  const std::string command = "\"" + node + "\" \"" + MIRVEL_SOURCE_DIR +
+                              "/tests/reference/dump-fixed-columns.js\" 1900 2100";
   const mirvel::testing::CommandResult result = mirvel::testing::runCommand(command);
   if (!result.started) {
     ADD_FAILURE() << "cannot run " << command;
@@ -64,11 +71,13 @@ std::vector<std::vector<std::string>> libraryRows() {
   }
   // Whole lines only: a last line without its newline is left out.
   std::vector<std::vector<std::string>> rows;
-  for (std::size_t start = 0, end; (end = result.output.find('\n', start)) != std::string::npos; start = end + 1)
+  for (std::size_t start = 0, end; (end = result.output.find('\n', start)) != std::string::npos;
+       start = end + 1)
     rows.push_back(split(result.output.substr(start, end - start)));
   const int status = result.status;
-  EXPECT_EQ(status, 0) << command << " failed (see its message above); is tests/reference/node_modules installed "
-                       << "(npm ci --prefix tests/reference)?";
+  EXPECT_EQ(status, 0)
+      << command << " failed (see its message above); is tests/reference/node_modules installed "
+      << "(npm ci --prefix tests/reference)?";
   return rows;
 }
 
@@ -79,7 +88,8 @@ TEST(Reference, TheSevenFixedColumnsAgreeOnEveryDayOf1900To2100) {
   ASSERT_EQ(rows.size(), 73414u) << "the library's dump is incomplete";
 
   std::map<std::pair<std::string, std::string>, const KnownDifference*> known;
-  for (const KnownDifference& difference : kKnownDifferences) known[{difference.day, difference.column}] = &difference;
+  for (const KnownDifference& difference : kKnownDifferences)
+    known[{difference.day, difference.column}] = &difference;
   std::set<std::pair<std::string, std::string>> seen;
   std::vector<std::string> unexpected;
 
@@ -87,8 +97,8 @@ TEST(Reference, TheSevenFixedColumnsAgreeOnEveryDayOf1900To2100) {
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), kColumns.size()) << "malformed row from the library: " << row.front();
     const DayEntry entry = fixedItemsOf(day);
-    const std::array<const std::string*, 7> ours{&entry.gn,   &entry.nn,    &entry.wuhang, &entry.cong,
-                                                 &entry.tszf, &entry.suici, &entry.pzbj};
+    const std::array<const std::string*, 7> ours{
+        &entry.gn, &entry.nn, &entry.wuhang, &entry.cong, &entry.tszf, &entry.suici, &entry.pzbj};
     ASSERT_EQ(*ours[0], row[0]) << "the library's days are out of step";
     for (std::size_t column = 1; column < kColumns.size(); ++column) {
       if (*ours[column] == row[column]) continue;
@@ -97,18 +107,20 @@ TEST(Reference, TheSevenFixedColumnsAgreeOnEveryDayOf1900To2100) {
         seen.insert(key);
         continue;
       }
-      unexpected.push_back(row[0] + " " + kColumns[column] + ": ours '" + *ours[column] + "', library '" +
-                           row[column] + "'");
+      unexpected.push_back(row[0] + " " + kColumns[column] + ": ours '" + *ours[column] +
+                           "', library '" + row[column] + "'");
     }
     day += days{1};
   }
 
   std::ostringstream first;
-  for (std::size_t i = 0; i < unexpected.size() && i < 20; ++i) first << "  " << unexpected[i] << '\n';
-  EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " unexpected differences; the first:\n" << first.str();
+  for (std::size_t i = 0; i < unexpected.size() && i < 20; ++i)
+    first << "  " << unexpected[i] << '\n';
+  EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " unexpected differences; the first:\n"
+                                  << first.str();
   for (const KnownDifference& difference : kKnownDifferences) {
     EXPECT_TRUE(seen.contains({difference.day, difference.column}))
-        << "known difference no longer occurs: " << difference.day << " " << difference.column << " ("
-        << difference.reason << ")";
+        << "known difference no longer occurs: " << difference.day << " " << difference.column
+        << " (" << difference.reason << ")";
   }
 }

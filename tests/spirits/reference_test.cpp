@@ -26,7 +26,7 @@ struct ReferenceDay {
   Branch month;
   StemBranch day;
   std::string date;
-  std::set<std::string> names;  // both lists, auspicious and inauspicious
+  std::set<std::string> names;                  // both lists, auspicious and inauspicious
   std::vector<std::vector<std::string>> lists;  // each list in the library's order
 };
 
@@ -118,7 +118,8 @@ const std::map<std::string, std::string> kLibraryNames{
 };
 
 // Spirits that depend on the date, not on the month branch and day alone.
-const std::set<std::string_view> kDateSpirits{"四离", "四绝", "气往亡", "上朔", "反支", "长星", "短星"};
+const std::set<std::string_view> kDateSpirits{"四离", "四绝", "气往亡", "上朔",
+                                              "反支", "长星", "短星"};
 
 int indexOf(std::string_view chars, std::string_view one) {
   for (std::size_t i = 0; i + 3 <= chars.size(); i += 3)
@@ -208,14 +209,15 @@ TEST(SpiritsAgainstLunarJavascript, AgreeOnEveryPairExceptWhereTheBookDecides) {
       if (mine.contains(name) == d.names.contains(name)) continue;
       same = false;
       differences[name].push_back({std::string(d.month.name()) + std::string(d.day.stem().name()) +
-                                       std::string(d.day.branch().name()) + (mine.contains(name) ? "+" : "-"),
+                                       std::string(d.day.branch().name()) +
+                                       (mine.contains(name) ? "+" : "-"),
                                    d.date});
     }
     identical += same ? 1 : 0;
   }
 
-  std::cout << "compared spirits: " << shared.size() << "\nidentical pairs: " << identical << " / 720 ("
-            << (100.0 * identical / 720.0) << " %)\n";
+  std::cout << "compared spirits: " << shared.size() << "\nidentical pairs: " << identical
+            << " / 720 (" << (100.0 * identical / 720.0) << " %)\n";
   std::cout << "named only by the library:";
   for (const std::string& name : theirs)
     if (!ours.contains(name)) std::cout << ' ' << name;
@@ -234,7 +236,8 @@ TEST(SpiritsAgainstLunarJavascript, AgreeOnEveryPairExceptWhereTheBookDecides) {
         if (shared.contains(name)) positions.push_back(order.at(name));
       sameOrder += std::is_sorted(positions.begin(), positions.end()) ? 1 : 0;
     }
-  std::cout << "\nlists whose shared names run in our order: " << sameOrder << " / " << 2 * days.size() << "\n";
+  std::cout << "\nlists whose shared names run in our order: " << sameOrder << " / "
+            << 2 * days.size() << "\n";
   ::testing::Test::RecordProperty("identical_pairs", identical);
 
   std::map<std::string, std::set<std::string>> knownCells;
@@ -247,16 +250,20 @@ TEST(SpiritsAgainstLunarJavascript, AgreeOnEveryPairExceptWhereTheBookDecides) {
     std::ostringstream unexpected;
     for (const Cell& cell : cells) {
       found.insert(cell.key);
-      if (!knownCells[name].contains(cell.key)) unexpected << ' ' << cell.key << " (" << cell.date << ")";
+      if (!knownCells[name].contains(cell.key))
+        unexpected << ' ' << cell.key << " (" << cell.date << ")";
     }
-    EXPECT_TRUE(unexpected.str().empty())
-        << name << " differs from the library where no known difference says so (+ ours only, - library only):"
-        << unexpected.str();
+    EXPECT_TRUE(unexpected.str().empty()) << name
+                                          << " differs from the library where no known difference "
+                                             "says so (+ ours only, - library only):"
+                                          << unexpected.str();
     for (const std::string& cell : knownCells[name])
-      EXPECT_TRUE(found.contains(cell)) << name << " " << cell << " is a known difference but now agrees; remove it";
+      EXPECT_TRUE(found.contains(cell))
+          << name << " " << cell << " is a known difference but now agrees; remove it";
   }
   for (const auto& [name, cells] : knownCells)
-    EXPECT_TRUE(differences.contains(name) || cells.empty()) << name << " is a known difference but now agrees";
+    EXPECT_TRUE(differences.contains(name) || cells.empty())
+        << name << " is a known difference but now agrees";
 }
 
 }  // namespace

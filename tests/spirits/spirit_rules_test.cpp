@@ -45,7 +45,9 @@ Branch branchNamed(std::string one) {
 StemBranch pillarNamed(const std::string& two) {
   return StemBranch::of(stemNamed(two.substr(0, 3)), branchNamed(two.substr(3, 3)));
 }
-std::string nameOf(StemBranch d) { return std::string(d.stem().name()) + std::string(d.branch().name()); }
+std::string nameOf(StemBranch d) {
+  return std::string(d.stem().name()) + std::string(d.branch().name());
+}
 
 // Facts of a day in the middle of its month, far from every term.
 DayFacts plainFacts(Branch month, StemBranch day) {
@@ -63,7 +65,8 @@ DayFacts plainFacts(Branch month, StemBranch day) {
 std::set<std::string> daysOf(Spirit spirit, Branch month) {
   std::set<std::string> out;
   for (int d = 0; d < 60; ++d)
-    if (spiritsOn(plainFacts(month, StemBranch(d))).contains(spirit)) out.insert(nameOf(StemBranch(d)));
+    if (spiritsOn(plainFacts(month, StemBranch(d))).contains(spirit))
+      out.insert(nameOf(StemBranch(d)));
   return out;
 }
 
@@ -79,7 +82,8 @@ std::set<std::string> daysWith(const std::string& one) {
 
 std::set<std::string> pillarsIn(const std::string& list) {
   std::set<std::string> out;
-  for (std::size_t i = 0; i + 6 <= list.size(); i += 6) out.insert(nameOf(pillarNamed(list.substr(i, 6))));
+  for (std::size_t i = 0; i + 6 <= list.size(); i += 6)
+    out.insert(nameOf(pillarNamed(list.substr(i, 6))));
   return out;
 }
 
@@ -110,6 +114,7 @@ struct PreambleItem {
   const char* pattern;  // one capture: the stem, branch or trigram
   bool stem;
 };
+// clang-format off
 const std::vector<PreambleItem> kPreambleItems{
     {Spirit::TianDe, "天(?:德|徳)在(...)", true},
     {Spirit::TianDeHe, "天(?:德|徳)合在(...)", true},
@@ -125,6 +130,7 @@ const std::vector<PreambleItem> kPreambleItems{
     {Spirit::ZaiSha, "(?:災|灾)煞在(...)", false},
     {Spirit::YueSha, "月煞在(...)", false},
 };
+// clang-format on
 
 TEST(SpiritsOfTheMonthPreambles, DeAndShaLieWhereEachMonthsPreambleSays) {
   const auto rows = readTsv(kBook + "yuebiao-month-preambles.tsv");
@@ -138,10 +144,13 @@ TEST(SpiritsOfTheMonthPreambles, DeAndShaLieWhereEachMonthsPreambleSays) {
       if (std::regex_search(text, m, std::regex(item.pattern))) {
         const std::string at = m[1].str();
         const bool trigram = at == "坤" || at == "乾" || at == "艮" || at == "巽";
-        if (!trigram) expected = daysWith(item.stem ? std::string(stemNamed(at).name()) : std::string(branchNamed(at).name()));
+        if (!trigram)
+          expected = daysWith(item.stem ? std::string(stemNamed(at).name())
+                                        : std::string(branchNamed(at).name()));
       }
       EXPECT_EQ(daysOf(item.spirit, month), expected)
-          << infoOf(item.spirit).name << " in the " << row[1] << " month (" << row[2] << " preamble)";
+          << infoOf(item.spirit).name << " in the " << row[1] << " month (" << row[2]
+          << " preamble)";
     }
   }
 }
@@ -168,7 +177,8 @@ TEST(SpiritsOfTheMonthPreambles, QiWangWangFallsTheNamedNumberOfDaysAfterTheTerm
   int checked = 0;
   for (const auto& row : rows) {
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(row[3], m, std::regex("(?:後|后)((?:一|二|三|四|五|六|七|八|九|十)+)日(?:往|徃)亡")))
+    ASSERT_TRUE(std::regex_search(
+        row[3], m, std::regex("(?:後|后)((?:一|二|三|四|五|六|七|八|九|十)+)日(?:往|徃)亡")))
         << row[2];
     const int after = chineseNumber(m[1].str());
     const Branch month = branchNamed(row[1]);
@@ -211,8 +221,10 @@ TEST(SpiritsOfTheMonthPreambles, ChangXingAndDuanXingFallOnTheNamedLunarDays) {
       f.lunar.month = month;
       f.lunar.day = day;
       const SpiritSet s = spiritsOn(f);
-      EXPECT_EQ(s.contains(Spirit::ChangXing), chang.contains(day)) << "month " << month << " day " << day;
-      EXPECT_EQ(s.contains(Spirit::DuanXing), duan.contains(day)) << "month " << month << " day " << day;
+      EXPECT_EQ(s.contains(Spirit::ChangXing), chang.contains(day))
+          << "month " << month << " day " << day;
+      EXPECT_EQ(s.contains(Spirit::DuanXing), duan.contains(day))
+          << "month " << month << " day " << day;
     }
   }
 }
@@ -247,6 +259,7 @@ TEST(SpiritsOfTheMonthPreambles, MuCangAddsSiWuDaysAfterTuWangYongShi) {
 
 TEST(SpiritsOfTheMonthDayHeaders, OfficerAndBaoYiZhiZhuanFaAgreeWithEveryHeader) {
   // Each surviving header reads like "甲子海中金義開日": the 寶義制專伐 day and the 建除 officer.
+  // clang-format off
   const std::map<std::string, Spirit> kHeaderNames{
       {"建", Spirit::Jian}, {"除", Spirit::Chu},    {"滿", Spirit::Man},  {"平", Spirit::Ping},
       {"定", Spirit::Ding}, {"執", Spirit::Zhi},    {"破", Spirit::Po},   {"危", Spirit::Wei},
@@ -255,6 +268,7 @@ TEST(SpiritsOfTheMonthDayHeaders, OfficerAndBaoYiZhiZhuanFaAgreeWithEveryHeader)
       {"伐", Spirit::FaDay},
       // variant forms of the e-text
       {"寳", Spirit::BaoDay}, {"専", Spirit::ZhuanDay}, {"収", Spirit::Shou}};
+  // clang-format on
   const auto rows = readTsv(kBook + "yuebiao-day-headers.tsv");
   ASSERT_EQ(rows.size(), 717u);
   for (const auto& row : rows) {
@@ -269,7 +283,7 @@ TEST(SpiritsOfTheMonthDayHeaders, OfficerAndBaoYiZhiZhuanFaAgreeWithEveryHeader)
 // ---- rules, cell by cell -------------------------------------------------------------
 
 struct RuleCase {
-  std::string_view name;   // the case, with its source
+  std::string_view name;  // the case, with its source
   Spirit spirit;
   std::string_view month;  // month branch
   std::string_view days;   // one stem or branch, or a list of stem-branch pairs
@@ -314,7 +328,8 @@ const std::vector<RuleCase> kRuleCases{
     {"卷四 阳月 收为河魁: 寅月亥", Spirit::HeKui, "寅", "亥"},
     {"卷四 阴月 收为天罡: 卯月子", Spirit::TianGang, "卯", "子"},
     {"卷四 阴月 平为河魁: 卯月午", Spirit::HeKui, "卯", "午"},
-    {"卷四 阴阳不将 正月", Spirit::BuJiang, "寅", "辛亥辛丑辛卯庚子庚寅己亥己丑己卯丁亥丁丑丁卯丙子丙寅"},
+    {"卷四 阴阳不将 正月", Spirit::BuJiang, "寅",
+     "辛亥辛丑辛卯庚子庚寅己亥己丑己卯丁亥丁丑丁卯丙子丙寅"},
     {"卷十 月厌 阳错 四月丁巳己巳", Spirit::YangCuo, "巳", "丁巳己巳"},
     {"卷十 月厌 阴错 四月丁未己未", Spirit::YinCuo, "巳", "丁未己未"},
     {"卷十 月厌 阴阳大会 十二月癸亥", Spirit::YinYangDaHui, "丑", "癸亥"},
@@ -322,7 +337,8 @@ const std::vector<RuleCase> kRuleCases{
     {"卷七 青龙 寅申起子", Spirit::QingLong, "申", "子"},
     {"卷七 白虎 (七) 卯酉月 青龙起寅", Spirit::BaiHu, "酉", "申"},
     {"卷七 宝光 (六, 黄道天德) 子午月 青龙起申", Spirit::BaoGuang, "午", "丑"},
-    {"卷九 立成 鸣吠", Spirit::MingFei, "亥", "甲午丙午庚午壬午甲申丙申庚申壬申乙酉丁酉己酉辛酉癸酉"},
+    {"卷九 立成 鸣吠", Spirit::MingFei, "亥",
+     "甲午丙午庚午壬午甲申丙申庚申壬申乙酉丁酉己酉辛酉癸酉"},
     {"卷九 立成 鸣吠对", Spirit::MingFeiDui, "亥", "丙子庚子壬子甲寅丙寅庚寅壬寅乙卯丁卯辛卯癸卯"},
     {"卷九 立成 无禄", Spirit::WuLu, "未", "甲辰乙巳丙申丁亥戊戌己丑庚辰辛巳壬申癸亥"},
 };
@@ -331,7 +347,8 @@ std::set<std::string> expectedDays(std::string_view days) {
   const std::string text(days);
   if (text.empty()) return {};
   // One or more single stems/branches, or pairs of a stem and a branch.
-  if (text.size() >= 6 && indexIn(kStems, text.substr(0, 3)) >= 0 && indexIn(kBranches, text.substr(3, 3)) >= 0)
+  if (text.size() >= 6 && indexIn(kStems, text.substr(0, 3)) >= 0 &&
+      indexIn(kBranches, text.substr(3, 3)) >= 0)
     return pillarsIn(text);
   std::set<std::string> out;
   for (std::size_t i = 0; i < text.size(); i += 3) {
@@ -357,7 +374,8 @@ TEST(SpiritRules, BaoYiZhiZhuanFaMatchTheListsOfJuanNine) {
       {Spirit::ZhuanDay, "戊辰己丑戊戌丙午壬子甲寅乙卯丁巳己未庚申辛酉癸亥"},
       {Spirit::FaDay, "庚午丙子戊寅己卯辛巳癸未甲申乙酉丁亥壬辰癸丑壬戌"},
   };
-  for (const auto& [spirit, list] : lists) EXPECT_EQ(daysOf(spirit, Branch(0)), pillarsIn(list)) << infoOf(spirit).name;
+  for (const auto& [spirit, list] : lists)
+    EXPECT_EQ(daysOf(spirit, Branch(0)), pillarsIn(list)) << infoOf(spirit).name;
 }
 
 TEST(SpiritRules, OfficersAndTheirOtherNamesGoTogether) {
@@ -367,14 +385,17 @@ TEST(SpiritRules, OfficersAndTheirOtherNamesGoTogether) {
     for (int d = 0; d < 60; ++d) {
       const SpiritSet s = spiritsOn(plainFacts(Branch(m), StemBranch(d)));
       int officers = 0;
-      for (Spirit o : {Spirit::Jian, Spirit::Chu, Spirit::Man, Spirit::Ping, Spirit::Ding, Spirit::Zhi, Spirit::Po,
-                       Spirit::Wei, Spirit::Cheng, Spirit::Shou, Spirit::Kai, Spirit::Bi})
+      for (Spirit o :
+           {Spirit::Jian, Spirit::Chu, Spirit::Man, Spirit::Ping, Spirit::Ding, Spirit::Zhi,
+            Spirit::Po, Spirit::Wei, Spirit::Cheng, Spirit::Shou, Spirit::Kai, Spirit::Bi})
         officers += s.contains(o) ? 1 : 0;
       ASSERT_EQ(officers, 1);
       for (Spirit alias : {Spirit::YueJian, Spirit::XiaoShi, Spirit::TuFu, Spirit::BingFu})
         EXPECT_EQ(s.contains(alias), s.contains(Spirit::Jian));
-      for (Spirit alias : {Spirit::YuePo, Spirit::DaHao}) EXPECT_EQ(s.contains(alias), s.contains(Spirit::Po));
-      for (Spirit alias : {Spirit::ShiYang, Spirit::ShengQi}) EXPECT_EQ(s.contains(alias), s.contains(Spirit::Kai));
+      for (Spirit alias : {Spirit::YuePo, Spirit::DaHao})
+        EXPECT_EQ(s.contains(alias), s.contains(Spirit::Po));
+      for (Spirit alias : {Spirit::ShiYang, Spirit::ShengQi})
+        EXPECT_EQ(s.contains(alias), s.contains(Spirit::Kai));
       EXPECT_EQ(s.contains(Spirit::XueZhi), s.contains(Spirit::Bi));
       // The day's branch is the month's: 月建.
       EXPECT_EQ(s.contains(Spirit::YueJian), StemBranch(d).branch() == Branch(m));
@@ -383,9 +404,10 @@ TEST(SpiritRules, OfficersAndTheirOtherNamesGoTogether) {
 
 TEST(SpiritRules, EachDayHasOneOfTheTwelveRoadSpirits) {
   // 卷七 黄道黑道: the twelve spirits run over the twelve branches, one a day.
-  const std::vector<Spirit> roads{Spirit::QingLong, Spirit::MingTang, Spirit::TianXing, Spirit::ZhuQue,
-                                  Spirit::JinKui,   Spirit::BaoGuang, Spirit::BaiHu,    Spirit::YuTang,
-                                  Spirit::TianLao,  Spirit::YuanWu,   Spirit::SiMing,   Spirit::GouChen};
+  const std::vector<Spirit> roads{Spirit::QingLong, Spirit::MingTang, Spirit::TianXing,
+                                  Spirit::ZhuQue,   Spirit::JinKui,   Spirit::BaoGuang,
+                                  Spirit::BaiHu,    Spirit::YuTang,   Spirit::TianLao,
+                                  Spirit::YuanWu,   Spirit::SiMing,   Spirit::GouChen};
   for (int m = 0; m < 12; ++m)
     for (int d = 0; d < 60; ++d) {
       const SpiritSet s = spiritsOn(plainFacts(Branch(m), StemBranch(d)));
@@ -411,27 +433,30 @@ TEST(SpiritsByTheDate, SiLiAndSiJueFallTheDayBeforeTheirTerms) {
 
 TEST(SpiritsByTheDate, ShangShuoFollowsTheYearStem) {
   // 卷九 上朔: 甲年癸亥 乙年己巳 … 癸年丁巳.
-  const std::vector<std::pair<std::string, std::string>> cases{{"甲子", "癸亥"}, {"乙丑", "己巳"}, {"庚午", "己亥"},
-                                                               {"癸巳", "丁巳"}};
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"甲子", "癸亥"}, {"乙丑", "己巳"}, {"庚午", "己亥"}, {"癸巳", "丁巳"}};
   for (const auto& [year, day] : cases) {
     for (int d = 0; d < 60; ++d) {
       DayFacts f = plainFacts(Branch(0), StemBranch(d));
       f.year = pillarNamed(year);
-      EXPECT_EQ(spiritsOn(f).contains(Spirit::ShangShuo), nameOf(StemBranch(d)) == day) << year << " " << d;
+      EXPECT_EQ(spiritsOn(f).contains(Spirit::ShangShuo), nameOf(StemBranch(d)) == day)
+          << year << " " << d;
     }
   }
 }
 
 TEST(SpiritsByTheDate, FanZhiCountsFromTheBranchOfTheFirstDay) {
   // 卷九 反支: 子丑朔六日 寅卯朔五日 辰巳朔四日 午未朔三日 申酉朔二日 戌亥朔一日.
-  const std::vector<std::pair<int, int>> firstBranchAndDay{{0, 6}, {3, 5}, {4, 4}, {7, 3}, {8, 2}, {11, 1}};
+  const std::vector<std::pair<int, int>> firstBranchAndDay{{0, 6}, {3, 5}, {4, 4},
+                                                           {7, 3}, {8, 2}, {11, 1}};
   for (const auto& [branch, day] : firstBranchAndDay)
     for (int lunarDay = 1; lunarDay <= 30; ++lunarDay) {
       DayFacts f = plainFacts(Branch(0), StemBranch(0));
       f.newMoonBranch = Branch(branch);
       f.lunar.month = 3;
       f.lunar.day = lunarDay;
-      EXPECT_EQ(spiritsOn(f).contains(Spirit::FanZhi), lunarDay == day) << branch << " " << lunarDay;
+      EXPECT_EQ(spiritsOn(f).contains(Spirit::FanZhi), lunarDay == day)
+          << branch << " " << lunarDay;
     }
 }
 
@@ -441,8 +466,9 @@ TEST(SpiritsByTheDate, ChangXingAndDuanXingByLunarMonthAndDay) {
     int month, day;
     bool chang, duan;
   };
-  for (const Case& c : {Case{1, 7, true, false}, Case{1, 21, false, true}, Case{8, 2, true, false},
-                        Case{8, 5, true, false}, Case{9, 17, false, true}, Case{1, 8, false, false}}) {
+  for (const Case& c :
+       {Case{1, 7, true, false}, Case{1, 21, false, true}, Case{8, 2, true, false},
+        Case{8, 5, true, false}, Case{9, 17, false, true}, Case{1, 8, false, false}}) {
     DayFacts f = plainFacts(Branch(2), StemBranch(0));
     f.lunar.month = c.month;
     f.lunar.day = c.day;
@@ -456,9 +482,11 @@ TEST(SpiritsByTheDate, ChangXingAndDuanXingByLunarMonthAndDay) {
 
 TEST(SpiritNames, UniqueAndListedInTheFixedOrder) {
   std::set<std::string_view> names;
-  for (const SpiritInfo& info : kSpiritInfo) EXPECT_TRUE(names.insert(info.name).second) << info.name;
+  for (const SpiritInfo& info : kSpiritInfo)
+    EXPECT_TRUE(names.insert(info.name).second) << info.name;
   // 卷四: 月破 is also 大耗; 卷五: 五离 is also 除神. One set, two lists, the order of the table.
-  const SpiritSet s{Spirit::ChuShen, Spirit::WuLi, Spirit::DaHao, Spirit::YuePo, Spirit::YueDe, Spirit::Po};
+  const SpiritSet s{Spirit::ChuShen, Spirit::WuLi,  Spirit::DaHao,
+                    Spirit::YuePo,   Spirit::YueDe, Spirit::Po};
   EXPECT_EQ(spiritNames(s, Nature::auspicious), "月德 除神");
   EXPECT_EQ(spiritNames(s, Nature::inauspicious), "月破 大耗 五离");
 }
@@ -492,7 +520,8 @@ TEST(SpiritsOfRealDays, WholeRangeCountsOfDateSpirits) {
   bool lastWasHui = false;
   for (int y = 1900; y <= 2100; ++y) {
     int siLi = 0, siJue = 0, tuWang = 0;
-    for (sys_days d = sys_days{year{y} / January / 1}; d <= sys_days{year{y} / December / 31}; d += days{1}) {
+    for (sys_days d = sys_days{year{y} / January / 1}; d <= sys_days{year{y} / December / 31};
+         d += days{1}) {
       const DayFacts f = factsOf(d);
       const SpiritSet s = spiritsOn(f);
       siLi += s.contains(Spirit::SiLi) ? 1 : 0;

@@ -30,7 +30,8 @@ inline CommandResult runCommand(const std::string& command) {
   if (pipe == nullptr) return result;
   result.started = true;
   char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.output.append(buffer, n);
 #ifdef _WIN32
   result.status = _pclose(pipe);
 #else

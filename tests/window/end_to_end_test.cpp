@@ -40,9 +40,10 @@ class EndToEndTest : public QObject {
     if (withAlmanac) {
       // Today and tomorrow, so a run across midnight still finds its day.
       const QDate today = QDate::currentDate();
-      mirvel::testing::WriteAlmanacFile(dir.path() + "/data/mirvel.dat", mirvel::testing::AlmanacColumns(),
-                                        {mirvel::testing::SampleRow(today.toString(Qt::ISODate)),
-                                         mirvel::testing::SampleRow(today.addDays(1).toString(Qt::ISODate))});
+      mirvel::testing::WriteAlmanacFile(
+          dir.path() + "/data/mirvel.dat", mirvel::testing::AlmanacColumns(),
+          {mirvel::testing::SampleRow(today.toString(Qt::ISODate)),
+           mirvel::testing::SampleRow(today.addDays(1).toString(Qt::ISODate))});
     }
     // The desktop's opener: records the address it is given.
     QVERIFY(QDir().mkpath(dir.path() + "/bin"));
@@ -59,7 +60,8 @@ class EndToEndTest : public QObject {
     mirvel::testing::WindowWatcher watcher(display.Name());
     mirvel::testing::ChildProcess child(
         program.toStdString(),
-        {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP",
+        {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "BROWSER", "DEFAULT_BROWSER",
+         "XDG_CURRENT_DESKTOP",
          "PATH=" + (dir.path() + "/bin:").toStdString() + qgetenv("PATH").toStdString(),
          "MIRVEL_OPENED=" + record.toStdString()});
 
@@ -69,7 +71,8 @@ class EndToEndTest : public QObject {
       window = watcher.WaitForMap(20s);
       QVERIFY2(window, "no window was mapped");
       seen << QString::fromStdString(window->title);
-      if (i + 1 < titles.size()) watcher.RequestClose(*window);  // the error box: its close is its OK
+      if (i + 1 < titles.size())
+        watcher.RequestClose(*window);  // the error box: its close is its OK
     }
     QCOMPARE(seen, titles);
     // The main window where the layout places it, at its outer size (no window manager frames it).

@@ -1,12 +1,12 @@
 #include "test_support.h"
 
+#include <sqlite3.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace mirvel::testing {
@@ -14,7 +14,8 @@ namespace {
 
 void Check(int rc, sqlite3* db, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE)
-    throw std::runtime_error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    throw std::runtime_error(std::string(what) + ": " +
+                             (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
 }
 
 }  // namespace
@@ -23,7 +24,8 @@ QStringList AlmanacColumns() {
   return {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"};
 }
 
-void WriteAlmanacFile(const QString& path, const QStringList& columns, const std::vector<Row>& rows) {
+void WriteAlmanacFile(const QString& path, const QStringList& columns,
+                      const std::vector<Row>& rows) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile::remove(path);
   sqlite3* db = nullptr;
@@ -44,7 +46,8 @@ void WriteAlmanacFile(const QString& path, const QStringList& columns, const std
       const int index = static_cast<int>(i) + 1;
       if (row[i]) {
         const QByteArray value = row[i]->toUtf8();
-        sqlite3_bind_text(statement, index, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, index, value.constData(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
       } else {
         sqlite3_bind_null(statement, index);
       }

@@ -19,7 +19,8 @@ using Row = std::vector<std::optional<QString>>;  // std::nullopt is NULL
 
 // Writes an SQLite almanac file at `path` with table hdrl of `columns` (all
 // text) holding `rows`; creates the directory.
-void WriteAlmanacFile(const QString& path, const QStringList& columns, const std::vector<Row>& rows);
+void WriteAlmanacFile(const QString& path, const QStringList& columns,
+                      const std::vector<Row>& rows);
 
 // A row of AlmanacColumns() for the day `key` whose every value names its
 // column and the day ("nn 2011-02-10").
@@ -29,8 +30,8 @@ Row SampleRow(const QString& key);
 struct SeenBox {
   QString title;
   QString text;
-  int icon = 0;           // QMessageBox::Icon
-  QStringList buttons;    // texts of its buttons
+  int icon = 0;         // QMessageBox::Icon
+  QStringList buttons;  // texts of its buttons
   bool applicationModal = false;
   bool mainWindowVisible = false;  // whether Form1 was on screen while it showed
 };

@@ -114,7 +114,8 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("accessibleName");
     const QString none;
-    auto row = [](const char* name, const char* parent, QRect bounds, const QString& text, const QString& accessible) {
+    auto row = [](const char* name, const char* parent, QRect bounds, const QString& text,
+                  const QString& accessible) {
       QTest::newRow(name) << QString(name) << QString(parent) << bounds << text << accessible;
     };
     row("Label1", "Form1", {8, 8, 72, 13}, "按日期查询：", "按日期查询：");
@@ -160,13 +161,15 @@ class WindowTest : public QObject {
     QCOMPARE(boxes.Seen().size(), 0u);
     auto* control = form->findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable("no control " + name));
-    QWidget* expectedParent = parent == "Form1" ? form->ClientArea() : form->findChild<QWidget*>(parent);
+    QWidget* expectedParent =
+        parent == "Form1" ? form->ClientArea() : form->findChild<QWidget*>(parent);
     QCOMPARE(control->parentWidget(), expectedParent);
     QCOMPARE(control->geometry(), bounds);
     QCOMPARE(ControlText(control), text);
     QCOMPARE(control->accessibleName(), accessibleName);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) QVERIFY(!edit->isReadOnly());
-    if (auto* button = qobject_cast<QPushButton*>(control)) QVERIFY(!button->isDefault() && !button->autoDefault());
+    if (auto* button = qobject_cast<QPushButton*>(control))
+      QVERIFY(!button->isDefault() && !button->autoDefault());
   }
 
   void window() {
@@ -201,9 +204,12 @@ class WindowTest : public QObject {
     QTest::addColumn<bool>("scrolls");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("larger") << QSize(900, 600) << false << "Editji" << "Button2";
-    QTest::newRow("narrower") << QSize(300, 375) << true << "Editji" << "Button2";
-    QTest::newRow("lower") << QSize(591, 150) << true << "Edityi" << "Editji";
+    QTest::newRow("larger") << QSize(900, 600) << false << "Editji"
+                            << "Button2";
+    QTest::newRow("narrower") << QSize(300, 375) << true << "Editji"
+                              << "Button2";
+    QTest::newRow("lower") << QSize(591, 150) << true << "Edityi"
+                           << "Editji";
   }
   void resizing() {
     QFETCH(QSize, size);
@@ -217,8 +223,8 @@ class WindowTest : public QObject {
     QTRY_COMPARE(form->size(), size);
     auto* scroller = form->findChild<QScrollArea*>();
     QVERIFY(scroller);
-    const bool scrollable =
-        scroller->horizontalScrollBar()->maximum() > 0 || scroller->verticalScrollBar()->maximum() > 0;
+    const bool scrollable = scroller->horizontalScrollBar()->maximum() > 0 ||
+                            scroller->verticalScrollBar()->maximum() > 0;
     QCOMPARE(scrollable, scrolls);
     QCOMPARE(form->Button2->geometry(), QRect(440, 8, 75, 25));
     QCOMPARE(form->Panel1->geometry(), QRect(8, 40, 569, 273));
@@ -227,7 +233,8 @@ class WindowTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     auto* target = form->findChild<QWidget*>(to);
     QCOMPARE(QApplication::focusWidget(), target);
-    QVERIFY(scroller->viewport()->rect().contains(target->mapTo(scroller->viewport(), QPoint(0, 0))));
+    QVERIFY(
+        scroller->viewport()->rect().contains(target->mapTo(scroller->viewport(), QPoint(0, 0))));
   }
 
   // The window opens with the focus in the date selector; Tab walks the
@@ -237,9 +244,9 @@ class WindowTest : public QObject {
     const auto form = MakeForm();
     ShowActive(*form);
     QCOMPARE(ControlName(QApplication::focusWidget()), QString("DateTimePicker1"));
-    const QStringList expected = {"Button1",    "Editgn",   "Editnn",   "Editwuxing", "Editcong",
-                                  "Edittszf",   "Editsuici", "Editpzbj", "Editxsyj",   "Editjsyq",
-                                  "Edityi",     "Editji",   "Button2",  "DateTimePicker1"};
+    const QStringList expected = {"Button1",  "Editgn",    "Editnn",   "Editwuxing",     "Editcong",
+                                  "Edittszf", "Editsuici", "Editpzbj", "Editxsyj",       "Editjsyq",
+                                  "Edityi",   "Editji",    "Button2",  "DateTimePicker1"};
     QStringList walked;
     for (qsizetype i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -280,7 +287,8 @@ class WindowTest : public QObject {
     const auto form = MakeForm();
     QCOMPARE(boxes.Seen().size(), 0u);
     QCOMPARE(form->DateTimePicker1->date(), QDate(2011, 2, 10));
-    for (const auto& [box, column] : kBoxColumns) QCOMPARE(Box(*form, box)->text(), SampleValue(column, "2011-02-10"));
+    for (const auto& [box, column] : kBoxColumns)
+      QCOMPARE(Box(*form, box)->text(), SampleValue(column, "2011-02-10"));
   }
 
   // The clock is read once: the selector and the boxes show the same day even
@@ -301,7 +309,8 @@ class WindowTest : public QObject {
     QStringList next;
     for (const auto& [box, column] : kBoxColumns) next << SampleValue(column, "2011-02-11");
     QStringList nullLunar;
-    for (const auto& [box, column] : kBoxColumns) nullLunar << (column == "nn" ? "" : SampleValue(column, "2011-02-12"));
+    for (const auto& [box, column] : kBoxColumns)
+      nullLunar << (column == "nn" ? "" : SampleValue(column, "2011-02-12"));
     QTest::newRow("day with a row") << QDate(2011, 2, 11) << next;
     QTest::newRow("the same day again") << QDate(2011, 2, 10) << [] {
       QStringList same;
@@ -309,7 +318,8 @@ class WindowTest : public QObject {
       return same;
     }();
     QTest::newRow("lunar date NULL") << QDate(2011, 2, 12) << nullLunar;
-    QTest::newRow("day without a row") << QDate(2011, 3, 1) << QStringList(kBoxColumns.size(), QString());
+    QTest::newRow("day without a row")
+        << QDate(2011, 3, 1) << QStringList(kBoxColumns.size(), QString());
   }
 
   // 查询 shows the selector's day, replacing what the boxes held, typed text included.
@@ -323,7 +333,8 @@ class WindowTest : public QObject {
     QTest::keyClick(form->Editnn, Qt::Key_End);
     QTest::keyClicks(form->Editnn, "typed by the user");
     form->DateTimePicker1->setDate(date);
-    QCOMPARE(form->Editnn->text(), SampleValue("nn", "2011-02-10") + "typed by the user");  // no lookup yet
+    QCOMPARE(form->Editnn->text(),
+             SampleValue("nn", "2011-02-10") + "typed by the user");  // no lookup yet
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     for (qsizetype i = 0; i < kBoxColumns.size(); ++i) {
       QCOMPARE(Box(*form, kBoxColumns[i].first)->text(), shown[i]);
@@ -343,7 +354,8 @@ class WindowTest : public QObject {
     noCongYi.removeAll("yi");
     QTest::newRow("no almanac file") << QStringList() << QString();
     QTest::newRow("last column read missing") << noJi << "ADOQuery1: Field 'ji' not found.";
-    QTest::newRow("cong and yi missing names cong") << noCongYi << "ADOQuery1: Field 'cong' not found.";
+    QTest::newRow("cong and yi missing names cong")
+        << noCongYi << "ADOQuery1: Field 'cong' not found.";
   }
 
   // A failing start-up shows its box before the window, which then opens with
@@ -354,7 +366,8 @@ class WindowTest : public QObject {
     QFETCH(QString, message);
     if (!columns.isEmpty()) {
       mirvel::testing::Row row;
-      for (const QString& column : columns) row.emplace_back(column == "gn" ? "2011-02-10" : column);
+      for (const QString& column : columns)
+        row.emplace_back(column == "gn" ? "2011-02-10" : column);
       mirvel::testing::WriteAlmanacFile(DataFile(), columns, {row});
     }
     ErrorBoxCloser boxes;
@@ -367,7 +380,8 @@ class WindowTest : public QObject {
     QCOMPARE(first.buttons.size(), 1);
     QVERIFY(first.applicationModal);
     if (message.isEmpty()) {
-      QVERIFY2(first.text.contains("mirvel.dat") && first.text.endsWith('.'), qPrintable(first.text));
+      QVERIFY2(first.text.contains("mirvel.dat") && first.text.endsWith('.'),
+               qPrintable(first.text));
     } else {
       QCOMPARE(first.text, message);
     }
@@ -381,7 +395,8 @@ class WindowTest : public QObject {
       QTest::mouseClick(form->Button1, Qt::LeftButton);
       QCOMPARE(boxes.Seen().size(), attempt);
       QCOMPARE(boxes.Seen().back().text, first.text);
-      for (const auto& [box, column] : kBoxColumns) QCOMPARE(Box(*form, box)->text(), "before " + box);
+      for (const auto& [box, column] : kBoxColumns)
+        QCOMPARE(Box(*form, box)->text(), "before " + box);
       QCOMPARE(form->DateTimePicker1->date(), QDate(2011, 2, 11));
       QVERIFY(form->isVisible());
     }
@@ -392,13 +407,20 @@ class WindowTest : public QObject {
   void title_data() {
     QTest::addColumn<QString>("exe");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain name") << "/opt/mirvel/mirvel" << "mirvel";
-    QTest::newRow("extension cut") << "/opt/Mirvel.exe" << "Mirvel";
-    QTest::newRow("upper case after the first") << "/opt/MIRVEL.EXE" << "Mirvel";
-    QTest::newRow("first character kept") << "/opt/mIRVEL" << "mirvel";
-    QTest::newRow("cut at the first dot") << "/opt/Mirvel.Test.bin" << "Mirvel";
-    QTest::newRow("dots in the directory") << "/opt/v1.2/Almanac" << "Almanac";
-    QTest::newRow("Chinese name") << "/opt/黄历MIR.exe" << "黄历mir";
+    QTest::newRow("plain name") << "/opt/mirvel/mirvel"
+                                << "mirvel";
+    QTest::newRow("extension cut") << "/opt/Mirvel.exe"
+                                   << "Mirvel";
+    QTest::newRow("upper case after the first") << "/opt/MIRVEL.EXE"
+                                                << "Mirvel";
+    QTest::newRow("first character kept") << "/opt/mIRVEL"
+                                          << "mirvel";
+    QTest::newRow("cut at the first dot") << "/opt/Mirvel.Test.bin"
+                                          << "Mirvel";
+    QTest::newRow("dots in the directory") << "/opt/v1.2/Almanac"
+                                           << "Almanac";
+    QTest::newRow("Chinese name") << "/opt/黄历MIR.exe"
+                                  << "黄历mir";
   }
   void title() {
     QFETCH(QString, exe);
@@ -411,16 +433,26 @@ class WindowTest : public QObject {
   void boxText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("letter") << "Field 'ji' not found" << "Field 'ji' not found.";
-    QTest::newRow("digit") << "error 42" << "error 42.";
-    QTest::newRow("slash sorts after") << "a/" << "a/.";
-    QTest::newRow("already a dot") << "done." << "done.";
-    QTest::newRow("hyphen sorts before") << "a-" << "a-";
-    QTest::newRow("parenthesis sorts before") << "failed (locked)" << "failed (locked)";
-    QTest::newRow("quote sorts before") << "file \"x\"" << "file \"x\"";
-    QTest::newRow("space sorts before") << "trailing " << "trailing ";
-    QTest::newRow("Chinese sorts after") << "找不到文件" << "找不到文件.";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("letter") << "Field 'ji' not found"
+                            << "Field 'ji' not found.";
+    QTest::newRow("digit") << "error 42"
+                           << "error 42.";
+    QTest::newRow("slash sorts after") << "a/"
+                                       << "a/.";
+    QTest::newRow("already a dot") << "done."
+                                   << "done.";
+    QTest::newRow("hyphen sorts before") << "a-"
+                                         << "a-";
+    QTest::newRow("parenthesis sorts before") << "failed (locked)"
+                                              << "failed (locked)";
+    QTest::newRow("quote sorts before") << "file \"x\""
+                                        << "file \"x\"";
+    QTest::newRow("space sorts before") << "trailing "
+                                        << "trailing ";
+    QTest::newRow("Chinese sorts after") << "找不到文件"
+                                         << "找不到文件.";
   }
   void boxText() {
     QFETCH(QString, message);
@@ -440,7 +472,9 @@ class WindowTest : public QObject {
       if (calls == 1) throw std::runtime_error("查询失败");
       if (calls == 2) throw 42;
     });
-    form.OnClose([](QObject*, mirvel::platform::TCloseAction&) { throw std::runtime_error("close failed"); });
+    form.OnClose([](QObject*, mirvel::platform::TCloseAction&) {
+      throw std::runtime_error("close failed");
+    });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     ErrorBoxCloser boxes;

@@ -45,8 +45,8 @@ VirtualDisplay::VirtualDisplay() {
       dup2(null, 0);
       dup2(null, 1);
       dup2(null, 2);
-      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -77,10 +77,12 @@ struct WindowWatcher::Connection {
   Display* display = nullptr;
 };
 
-WindowWatcher::WindowWatcher(const std::string& display) : connection_(std::make_unique<Connection>()) {
+WindowWatcher::WindowWatcher(const std::string& display)
+    : connection_(std::make_unique<Connection>()) {
   connection_->display = XOpenDisplay(display.c_str());
   if (!connection_->display) throw std::runtime_error("cannot connect to display " + display);
-  XSelectInput(connection_->display, DefaultRootWindow(connection_->display), SubstructureNotifyMask);
+  XSelectInput(connection_->display, DefaultRootWindow(connection_->display),
+               SubstructureNotifyMask);
   XSync(connection_->display, False);
 }
 
@@ -110,7 +112,8 @@ std::optional<MappedWindow> WindowWatcher::WaitForMap(std::chrono::milliseconds 
       }
       return window;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd readable{ConnectionNumber(display), POLLIN, 0};
     poll(&readable, 1, static_cast<int>(left.count()));
@@ -130,12 +133,15 @@ void WindowWatcher::RequestClose(const MappedWindow& window) {
   XFlush(display);
 }
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& environment) {
+ChildProcess::ChildProcess(const std::string& program,
+                           const std::vector<std::string>& environment) {
   std::vector<std::string> settings;
   for (char** entry = environ; *entry; ++entry) settings.emplace_back(*entry);
   for (const std::string& change : environment) {
     const std::string name = change.substr(0, change.find('='));
-    std::erase_if(settings, [&](const std::string& s) { return s.compare(0, name.size() + 1, name + "=") == 0; });
+    std::erase_if(settings, [&](const std::string& s) {
+      return s.compare(0, name.size() + 1, name + "=") == 0;
+    });
     if (change.find('=') != std::string::npos) settings.push_back(change);
   }
   std::vector<char*> envp;

@@ -14,7 +14,8 @@ namespace {
 }
 
 #ifdef MIRVEL_WITH_JET
-constexpr std::string_view kThisBuildReads = "this build reads SQLite and Jet 4.0 (Access 2000) almanac files.";
+constexpr std::string_view kThisBuildReads =
+    "this build reads SQLite and Jet 4.0 (Access 2000) almanac files.";
 #else
 constexpr std::string_view kThisBuildReads = "this build reads SQLite almanac files.";
 #endif
@@ -27,7 +28,8 @@ FileFormat SniffFileFormat(const std::filesystem::path& file) {
   if (status.type() == std::filesystem::file_type::not_found) return FileFormat::missing;
   if (ec) return FileFormat::unknown;
   if (status.type() == std::filesystem::file_type::directory) return FileFormat::directory;
-  if (status.type() != std::filesystem::file_type::regular) return FileFormat::special;  // a pipe would block
+  if (status.type() != std::filesystem::file_type::regular)
+    return FileFormat::special;  // a pipe would block
 
   std::ifstream in(file, std::ios::binary);
   if (!in) return FileFormat::unknown;
@@ -37,7 +39,8 @@ FileFormat SniffFileFormat(const std::filesystem::path& file) {
   if (got == 0) return FileFormat::empty;
 
   static constexpr char kSqlite[] = "SQLite format 3";  // with its terminating zero: 16 bytes
-  if (got >= sizeof kSqlite && std::memcmp(head.data(), kSqlite, sizeof kSqlite) == 0) return FileFormat::sqlite;
+  if (got >= sizeof kSqlite && std::memcmp(head.data(), kSqlite, sizeof kSqlite) == 0)
+    return FileFormat::sqlite;
 
   static constexpr std::string_view kJet = "Standard Jet DB";
   static constexpr std::string_view kAce = "Standard ACE DB";
@@ -51,16 +54,11 @@ FileFormat SniffFileFormat(const std::filesystem::path& file) {
 
 std::unique_ptr<Backend> OpenBackend(const std::filesystem::path& file) {
   switch (SniffFileFormat(file)) {
-    case FileFormat::missing:
-      Fail(file, "the file does not exist.");
-    case FileFormat::directory:
-      Fail(file, "it is a directory, not a database file.");
-    case FileFormat::special:
-      Fail(file, "it is not a regular file.");
-    case FileFormat::empty:
-      Fail(file, "the file is empty.");
-    case FileFormat::sqlite:
-      return OpenSqliteBackend(file);
+    case FileFormat::missing: Fail(file, "the file does not exist.");
+    case FileFormat::directory: Fail(file, "it is a directory, not a database file.");
+    case FileFormat::special: Fail(file, "it is not a regular file.");
+    case FileFormat::empty: Fail(file, "the file is empty.");
+    case FileFormat::sqlite: return OpenSqliteBackend(file);
     case FileFormat::jet4:
 #ifdef MIRVEL_WITH_JET
       return OpenJetBackend(file);
@@ -69,9 +67,9 @@ std::unique_ptr<Backend> OpenBackend(const std::filesystem::path& file) {
 #endif
     case FileFormat::jet3:
     case FileFormat::ace:
-      Fail(file, "it is an Access database of a version this build cannot read; " + std::string(kThisBuildReads));
-    case FileFormat::unknown:
-      break;
+      Fail(file, "it is an Access database of a version this build cannot read; " +
+                     std::string(kThisBuildReads));
+    case FileFormat::unknown: break;
   }
   std::ifstream probe(file, std::ios::binary);
   if (!probe) Fail(file, "the file cannot be read (" + std::string(std::strerror(errno)) + ").");

@@ -13,8 +13,9 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
 }
 
 std::string_view Trim(std::string_view s) {
@@ -39,7 +40,9 @@ class Scanner {
   // into a name.
   bool Take(std::string_view word) {
     SkipSpace();
-    if (text_.size() - pos_ < word.size() || !EqualsIgnoringCase(text_.substr(pos_, word.size()), word)) return false;
+    if (text_.size() - pos_ < word.size() ||
+        !EqualsIgnoringCase(text_.substr(pos_, word.size()), word))
+      return false;
     const std::size_t end = pos_ + word.size();
     if (IsNameChar(word.back()) && end < text_.size() && IsNameChar(text_[end])) return false;
     pos_ = end;
@@ -72,7 +75,9 @@ class Scanner {
   }
 
  private:
-  static bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+  static bool IsNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+  }
   static bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
   std::string_view text_;
@@ -103,9 +108,12 @@ std::filesystem::path DataSourceOf(std::string_view connectionString) {
     const std::string_view part = rest.substr(0, semi);
     rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
     const std::size_t eq = part.find('=');
-    if (eq == std::string_view::npos || !EqualsIgnoringCase(Trim(part.substr(0, eq)), "data source")) continue;
+    if (eq == std::string_view::npos ||
+        !EqualsIgnoringCase(Trim(part.substr(0, eq)), "data source"))
+      continue;
     std::string value(Trim(part.substr(eq + 1)));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
       value = value.substr(1, value.size() - 2);
     if (value.empty()) break;
 #ifndef _WIN32
@@ -132,7 +140,9 @@ std::string DisplayPath(const std::filesystem::path& file) { return Utf8(file); 
 TADOConnection::TADOConnection() = default;
 TADOConnection::~TADOConnection() = default;
 
-std::filesystem::path TADOConnection::DataSourcePath() const { return DataSourceOf(ConnectionString); }
+std::filesystem::path TADOConnection::DataSourcePath() const {
+  return DataSourceOf(ConnectionString);
+}
 
 Backend& TADOConnection::Open() {
   if (!backend_) backend_ = OpenBackend(DataSourcePath());
@@ -174,8 +184,9 @@ void TADOQuery::Open() {
   const std::string text = SQL.Text();
   const auto query = ParseSelectWhere(text);
   if (!query)
-    throw DatabaseError(name_ + ": cannot run the query \"" + std::string(Trim(text)) +
-                        "\": only \"select * from <table> where <column>='<value>';\" is supported.");
+    throw DatabaseError(
+        name_ + ": cannot run the query \"" + std::string(Trim(text)) +
+        "\": only \"select * from <table> where <column>='<value>';\" is supported.");
   Backend& backend = connection_.Open();
   result_ = std::make_unique<ResultSet>(backend.Select(*query));
 }

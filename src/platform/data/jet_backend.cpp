@@ -46,7 +46,8 @@ constexpr int kRowFlags = 0xC000;
 constexpr int kRowOffsetMask = 0x1FFF;
 
 bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
+  return std::ranges::equal(
+      a, b, [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
 }
 
 // One table as read for one key column.
@@ -68,7 +69,8 @@ class JetBackend final : public Backend {
   explicit JetBackend(std::filesystem::path file) : file_(std::move(file)) {
     ReadWholeFile();
     if (size_ < kJet4PageSize || size_ % kJet4PageSize != 0)
-      Damaged("its size, " + std::to_string(size_) + " bytes, is not a whole number of 4096-byte pages.");
+      Damaged("its size, " + std::to_string(size_) +
+              " bytes, is not a whole number of 4096-byte pages.");
 
     mdb_ = mdb_open_buffer(bytes_.get(), size_, MDB_NOFLAGS);
     if (!mdb_) Fail("libmdb cannot open it as a Jet database.");
@@ -76,7 +78,8 @@ class JetBackend final : public Backend {
       if (mdb_->f->jet_version != MDB_VER_JET4) Fail("it is not a Jet 4.0 (Access 2000) database.");
       ReadTextAsUtf8();
       if (!mdb_read_catalog(mdb_, MDB_ANY))
-        Fail("the database has no catalog of tables (its system table MSysObjects cannot be read).");
+        Fail(
+            "the database has no catalog of tables (its system table MSysObjects cannot be read).");
       CheckCatalogComplete();
     } catch (...) {
       Close();
@@ -107,8 +110,10 @@ class JetBackend final : public Backend {
     std::ifstream in(file_, std::ios::binary);
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file_, ec);
-    if (!in || ec) Fail("the file cannot be read" + (ec ? " (" + ec.message() + ")." : std::string(".")));
-    bytes_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));  // no zeroing: read over at once
+    if (!in || ec)
+      Fail("the file cannot be read" + (ec ? " (" + ec.message() + ")." : std::string(".")));
+    bytes_ = std::make_unique_for_overwrite<char[]>(
+        static_cast<std::size_t>(size));  // no zeroing: read over at once
     in.read(bytes_.get(), static_cast<std::streamsize>(size));
     size_ = static_cast<std::size_t>(in.gcount());
     if (in.bad()) Fail("the file cannot be read.");
@@ -179,7 +184,8 @@ class JetBackend final : public Backend {
     if (!index.table) Damaged("the definition of table \"" + tableName + "\" cannot be read.");
     // From here on the table definition is freed with the backend, or now if the read fails.
     std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> guard(index.table, mdb_free_tabledef);
-    if (!mdb_read_columns(index.table)) Damaged("the columns of table \"" + tableName + "\" cannot be read.");
+    if (!mdb_read_columns(index.table))
+      Damaged("the columns of table \"" + tableName + "\" cannot be read.");
 
     MdbTableDef* table = index.table;
     std::size_t keyAt = table->num_cols;
@@ -188,13 +194,15 @@ class JetBackend final : public Backend {
       index.columns.emplace_back(column->name);
       if (keyAt == table->num_cols && SameName(column->name, keyColumn)) keyAt = i;
     }
-    if (keyAt == table->num_cols) Fail("the table \"" + tableName + "\" has no column \"" + keyColumn + "\".");
+    if (keyAt == table->num_cols)
+      Fail("the table \"" + tableName + "\" has no column \"" + keyColumn + "\".");
 
     // One pass over the table, converting only the key column.
     const std::size_t bindSize = std::max<std::size_t>(mdb_->bind_size, MDB_BIND_SIZE);
     index.values.assign(table->num_cols, std::vector<char>(bindSize));
     index.lengths.assign(table->num_cols, 0);
-    mdb_bind_column(table, static_cast<int>(keyAt) + 1, index.values[keyAt].data(), &index.lengths[keyAt]);
+    mdb_bind_column(table, static_cast<int>(keyAt) + 1, index.values[keyAt].data(),
+                    &index.lengths[keyAt]);
     mdb_rewind_table(table);
     index.first.reserve(table->num_rows);
     unsigned int rows = 0;
@@ -206,8 +214,8 @@ class JetBackend final : public Backend {
                                 TableIndex::Place{table->cur_phys_pg, table->cur_row - 1});
     }
     if (rows != table->num_rows)
-      Damaged("table \"" + tableName + "\" counts " + std::to_string(table->num_rows) + " rows but " +
-              std::to_string(rows) + " can be read.");
+      Damaged("table \"" + tableName + "\" counts " + std::to_string(table->num_rows) +
+              " rows but " + std::to_string(rows) + " can be read.");
 
     // Later reads fill every column.
     for (unsigned int i = 0; i < table->num_cols; ++i)
@@ -219,7 +227,8 @@ class JetBackend final : public Backend {
   Row ReadRow(TableIndex& index, const std::string& tableName, TableIndex::Place place) {
     MdbTableDef* table = index.table;
     if (mdb_read_pg(mdb_, place.page) != static_cast<ssize_t>(kJet4PageSize))
-      Damaged("page " + std::to_string(place.page) + " of table \"" + tableName + "\" cannot be read again.");
+      Damaged("page " + std::to_string(place.page) + " of table \"" + tableName +
+              "\" cannot be read again.");
 
     // libmdb gives NULL and empty text alike as zero bytes; the row's null
     // mask tells them apart. A row kept on another page is read through
@@ -236,13 +245,15 @@ class JetBackend final : public Backend {
       if (cracked < 0) Damaged("a row of table \"" + tableName + "\" cannot be decoded.");
       for (int i = 0; i < cracked; ++i) {
         const auto column = static_cast<std::size_t>(fields[static_cast<std::size_t>(i)].colnum);
-        if (column < isNull.size()) isNull[column] = fields[static_cast<std::size_t>(i)].is_null != 0;
+        if (column < isNull.size())
+          isNull[column] = fields[static_cast<std::size_t>(i)].is_null != 0;
       }
       haveNullMask = true;
     }
 
     table->cur_phys_pg = place.page;
-    if (!mdb_read_row(table, place.row)) Damaged("a row of table \"" + tableName + "\" cannot be read again.");
+    if (!mdb_read_row(table, place.row))
+      Damaged("a row of table \"" + tableName + "\" cannot be read again.");
     Row row;
     row.reserve(table->num_cols);
     for (unsigned int i = 0; i < table->num_cols; ++i) {

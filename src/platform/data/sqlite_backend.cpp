@@ -51,7 +51,8 @@ class SqliteBackend final : public Backend {
  public:
   explicit SqliteBackend(std::filesystem::path file) : file_(std::move(file)) {
     const std::string uri = "file:" + UriPath(file_) + "?mode=ro&immutable=1";
-    const int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       sqlite3_close(db_);
@@ -61,7 +62,8 @@ class SqliteBackend final : public Backend {
     sqlite3_extended_result_codes(db_, 1);
     // Reading the schema now finds a damaged file at open time, as a connection should.
     sqlite3_stmt* probe = nullptr;
-    const int prc = sqlite3_prepare_v2(db_, "select count(*) from sqlite_schema", -1, &probe, nullptr);
+    const int prc =
+        sqlite3_prepare_v2(db_, "select count(*) from sqlite_schema", -1, &probe, nullptr);
     const int src = prc == SQLITE_OK ? sqlite3_step(probe) : prc;
     sqlite3_finalize(probe);
     if (src != SQLITE_ROW) {
@@ -84,8 +86,8 @@ class SqliteBackend final : public Backend {
     sqlite3_stmt* stmt = st.stmt;
     ResultSet result;
     result.columns = st.columns;
-    if (sqlite3_bind_text(stmt, 1, query.value.data(), static_cast<int>(query.value.size()), SQLITE_TRANSIENT) !=
-        SQLITE_OK)
+    if (sqlite3_bind_text(stmt, 1, query.value.data(), static_cast<int>(query.value.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
       Fail("the query cannot be run (" + std::string(sqlite3_errmsg(db_)) + ").");
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
@@ -97,13 +99,15 @@ class SqliteBackend final : public Backend {
           row.emplace_back(std::nullopt);
         } else {
           const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-          row.emplace_back(std::in_place, text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+          row.emplace_back(std::in_place, text ? text : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
         }
       }
       result.row = std::move(row);
     }
     // Reset at once: no read transaction stays open between lookups.
-    const std::string why = rc == SQLITE_ROW || rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    const std::string why =
+        rc == SQLITE_ROW || rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (!why.empty()) Fail("the table \"" + query.table + "\" cannot be read (" + why + ").");
@@ -122,7 +126,9 @@ class SqliteBackend final : public Backend {
 
   bool HasTable(const std::string& table) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "select 1 from sqlite_schema where type in ('table','view') and name = ?1 collate nocase",
+    if (sqlite3_prepare_v2(db_,
+                           "select 1 from sqlite_schema where type in ('table','view') and name = "
+                           "?1 collate nocase",
                            -1, &stmt, nullptr) != SQLITE_OK)
       return true;  // let the real statement report
     sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
@@ -136,9 +142,11 @@ class SqliteBackend final : public Backend {
     if (auto it = statements_.find(key); it != statements_.end()) return it->second;
 
     if (!HasTable(table)) Fail("the database has no table \"" + table + "\".");
-    const std::string sql = "select * from " + QuoteName(table) + " where " + QuoteName(column) + " = ?1";
+    const std::string sql =
+        "select * from " + QuoteName(table) + " where " + QuoteName(column) + " = ?1";
     Statement st;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st.stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st.stmt, nullptr) !=
+        SQLITE_OK) {
       std::string why = sqlite3_errmsg(db_);
       sqlite3_finalize(st.stmt);
       if (why.rfind("no such column", 0) == 0)

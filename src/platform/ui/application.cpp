@@ -34,7 +34,8 @@ QString TApplication::ProgramDirectory() const {
 }
 
 void TApplication::ShowException(std::string_view message) const {
-  const QString text = ErrorBoxText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+  const QString text =
+      ErrorBoxText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
   QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.setWindowModality(Qt::ApplicationModal);

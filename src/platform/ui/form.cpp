@@ -21,7 +21,8 @@ TForm::TForm(TApplication& application)
   scroller_->setObjectName(QStringLiteral("ClientScroller"));
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setFocusPolicy(Qt::NoFocus);  // only the controls take part in the tab order
-  scroller_->setWidgetResizable(true);     // the client fills a larger window, scrolls in a smaller one
+  scroller_->setWidgetResizable(
+      true);  // the client fills a larger window, scrolls in a smaller one
   scroller_->setWidget(client_);
   setCentralWidget(scroller_);
 }
@@ -35,7 +36,8 @@ void TForm::ApplyBounds() {
   if (bounds_.isNull()) return;
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   move(bounds_.topLeft());
-  resize(bounds_.width() - frame.left() - frame.right(), bounds_.height() - frame.top() - frame.bottom());
+  resize(bounds_.width() - frame.left() - frame.right(),
+         bounds_.height() - frame.top() - frame.bottom());
 }
 
 void TForm::FitScrollRange() {
