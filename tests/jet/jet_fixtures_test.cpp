@@ -16,15 +16,6 @@ namespace {
 using lookup::TDayEntry;
 using platform::DatabaseError;
 
-std::string FailureOf(StoreOn& store, const std::string& key) {
-  try {
-    store.Read(key);
-  } catch (const DatabaseError& e) {
-    return e.what();
-  }
-  return "no failure";
-}
-
 // Every key reads the first row mdb-reader gives for it, and a key without a row reads empty.
 void ExpectEveryDayAsMdbReaderReadsIt(const std::filesystem::path& file) {
   const auto days = FirstRowsByKey(ReadWithMdbReader(file, "hdrl"));
@@ -73,14 +64,14 @@ TEST(JetSharedFixtures, ExtraColumnsChangeNothing) {
 
 TEST(JetSharedFixtures, MissingCongAndYiFailNamingCongWithOrWithoutARow) {
   StoreOn store(SharedJetFixture("hdrl-missing-cong-yi.mdb"));
-  EXPECT_EQ(FailureOf(store, "2011-02-10"), "ADOQuery1: Field 'cong' not found");
-  EXPECT_EQ(FailureOf(store, "2011-03-10"), "ADOQuery1: Field 'cong' not found");
+  EXPECT_EQ(ReadFailure(store.query, "2011-02-10"), "ADOQuery1: Field 'cong' not found");
+  EXPECT_EQ(ReadFailure(store.query, "2011-03-10"), "ADOQuery1: Field 'cong' not found");
 }
 
 TEST(JetSharedFixtures, AFileWithoutHdrlFailsNamingTheFileAndTheTable) {
   const auto file = SharedJetFixture("no-hdrl.mdb");
   StoreOn store(file);
-  const std::string message = FailureOf(store, "2011-02-10");
+  const std::string message = ReadFailure(store.query, "2011-02-10");
   EXPECT_NE(message.find(file.string()), std::string::npos) << message;
   EXPECT_NE(message.find("no table \"hdrl\""), std::string::npos) << message;
 }
@@ -117,7 +108,7 @@ TEST(JetSharedFixtures, ACutCopyOf2011NeverPassesForAWholeFile) {
     std::ofstream(file, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(at));
     StoreOn store(file);
     for (const char* key : {"2011-01-01", "2011-12-31", "2012-01-01"}) {
-      const std::string message = FailureOf(store, key);
+      const std::string message = ReadFailure(store.query, key);
       EXPECT_NE(message.find(file.string()), std::string::npos) << key << ": " << message;
       // Never "no table hdrl" or a missing field, as if the file were whole.
       const bool saysDamaged = message.find("damaged") != std::string::npos ||

@@ -54,14 +54,9 @@ TEST(JetRefusedFiles, FailNamingTheFileAndWhatIsWrong) {
     std::ofstream(file, std::ios::binary)
         .write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
     StoreOn store(file);
-    try {
-      store.Read("2011-02-10");
-      ADD_FAILURE() << "no failure";
-    } catch (const DatabaseError& e) {
-      const std::string message = e.what();
-      EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-      EXPECT_NE(message.find(c.says), std::string::npos) << message;
-    }
+    const std::string message = ReadFailure(store.query, "2011-02-10");
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
     EXPECT_EQ(ReadBytes(file), c.bytes);
   }
 }

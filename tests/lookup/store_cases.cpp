@@ -126,12 +126,7 @@ TEST_P(StoreCases, ReadsTheFirstRowOfTheKeyOrFailsNamingTheColumn) {
     if (c.expected) {
       EXPECT_EQ(lookup::ReadDayEntry(query, c.key), *c.expected);
     } else {
-      try {
-        lookup::ReadDayEntry(query, c.key);
-        ADD_FAILURE() << "no failure";
-      } catch (const DatabaseError& e) {
-        EXPECT_EQ(std::string(e.what()), c.error);
-      }
+      EXPECT_EQ(ReadFailure(query, c.key), c.error);
     }
   }
 }
@@ -142,14 +137,9 @@ TEST_P(StoreCases, ATableWithoutHdrlFailsNamingFileAndTable) {
   TADOConnection connection;
   lookup::ConfigureStore(connection, dir.programDir());
   TADOQuery query("ADOQuery1", connection);
-  try {
-    lookup::ReadDayEntry(query, "2011-02-10");
-    ADD_FAILURE() << "no failure";
-  } catch (const DatabaseError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find('"' + Shown(dir.dataFile()) + '"'), std::string::npos) << message;
-    EXPECT_NE(message.find("no table \"hdrl\""), std::string::npos) << message;
-  }
+  const std::string message = ReadFailure(query, "2011-02-10");
+  EXPECT_NE(message.find('"' + Shown(dir.dataFile()) + '"'), std::string::npos) << message;
+  EXPECT_NE(message.find("no table \"hdrl\""), std::string::npos) << message;
 }
 
 TEST_P(StoreCases, AFailedOpenIsTriedAgainByTheNextLookup) {

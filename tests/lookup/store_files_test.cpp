@@ -106,16 +106,11 @@ TEST(StoreFiles, ABadFileFailsNamingTheFileAndWhatIsWrong) {
     TADOConnection connection;
     lookup::ConfigureStore(connection, dir.programDir());
     TADOQuery query("ADOQuery1", connection);
-    for (int attempt = 0; attempt < 2;
-         ++attempt) {  // the second attempt opens again and fails alike
-      try {
-        lookup::ReadDayEntry(query, "2011-02-10");
-        ADD_FAILURE() << "no failure";
-      } catch (const DatabaseError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find('"' + Shown(dir.dataFile()) + '"'), std::string::npos) << message;
-        EXPECT_NE(message.find(c.says), std::string::npos) << message;
-      }
+    // The second attempt opens again and fails alike.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const std::string message = ReadFailure(query, "2011-02-10");
+      EXPECT_NE(message.find('"' + Shown(dir.dataFile()) + '"'), std::string::npos) << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
       EXPECT_FALSE(connection.Connected());
       EXPECT_FALSE(query.Active());
     }

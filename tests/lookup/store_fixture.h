@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lookup/day_lookup.h"
+#include "platform/data/database.h"
+
 namespace mirvel::testing {
 
 // A table to write: its name, its columns (all text) and its rows in order;
@@ -65,6 +68,17 @@ class TempProgramDir {
 
 // A path as the store's messages name it.
 std::string Shown(const std::filesystem::path& file);
+
+// The message with which reading `key` through `query` fails, or "no failure"
+// when it reads.
+inline std::string ReadFailure(platform::TADOQuery& query, const std::string& key) {
+  try {
+    lookup::ReadDayEntry(query, key);
+  } catch (const platform::DatabaseError& e) {
+    return e.what();
+  }
+  return "no failure";
+}
 
 // The whole content of a file.
 std::string ReadBytes(const std::filesystem::path& file);
