@@ -9,7 +9,8 @@ function(mirvel_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
-    MIRVEL_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"
+    MIRVEL_TESTDATA_DIR="${MIRVEL_TESTDATA_DIR}"
+    MIRVEL_UNPACKED_TESTDATA_DIR="${MIRVEL_UNPACKED_TESTDATA_DIR}"
     MIRVEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   if(T_LABELS)

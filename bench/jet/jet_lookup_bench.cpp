@@ -1,5 +1,5 @@
 // The store on the Jet 4 file of every day from 1900-01-01 to 2100-12-31
-// (shared/fixtures/jet4/hdrl-1900-2100.mdb, 73,414 rows), against two
+// (tests/data/jet4/hdrl-1900-2100.mdb, 73,414 rows, unpacked by the build), against two
 // baselines taken in the same run:
 //
 // - first lookup (open, catalog, one pass over hdrl to build the index, the
@@ -124,7 +124,7 @@ struct Store {
 int main(int argc, char** argv) {
   const int lookups = argc > 1 ? std::atoi(argv[1]) : 20000;
   const auto jetFile =
-      (std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures" / "jet4" / "hdrl-1900-2100.mdb")
+      (std::filesystem::path(MIRVEL_UNPACKED_TESTDATA_DIR) / "jet4" / "hdrl-1900-2100.mdb")
           .lexically_normal();
   std::string pattern =
       (std::filesystem::temp_directory_path() / "mirvel-jet-bench-XXXXXX").string();

@@ -49,7 +49,7 @@ std::vector<std::vector<std::string>> readTsv(const std::string& path) {
   return rows;
 }
 
-const std::string kBookDir = std::string(MIRVEL_SHARED_DIR) + "/classics/xieji-bianfang-shu";
+const std::string kBookDir = std::string(MIRVEL_TESTDATA_DIR) + "/xieji-bianfang-shu";
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// The Jet reader on the files of shared/fixtures/jet4, written by a
+// The Jet reader on the files of tests/data/jet4, written by a
 // third-party Access-compatible writer (see that folder's README): every day
 // as mdb-reader reads it, the README's NULL and duplicate key, extra and
 // missing columns, no table hdrl, and each file left as it was.
@@ -27,14 +27,14 @@ void ExpectEveryDayAsMdbReaderReadsIt(const std::filesystem::path& file) {
 }
 
 TEST(JetSharedFixtures, EveryDayOf2011ReadsAsMdbReaderReadsItAndTheFileStaysAsItWas) {
-  const auto file = SharedJetFixture("hdrl-2011.mdb");
+  const auto file = JetFixture("hdrl-2011.mdb");
   const std::string before = ReadBytes(file);
   ExpectEveryDayAsMdbReaderReadsIt(file);
   EXPECT_EQ(ReadBytes(file), before);
 }
 
 TEST(JetSharedFixtures, The2011NullAndDuplicateKeyReadAsTheReadmeSays) {
-  StoreOn store(SharedJetFixture("hdrl-2011.mdb"));
+  StoreOn store(JetFixture("hdrl-2011.mdb"));
   const TDayEntry march1 = store.Read("2011-03-01");
   EXPECT_EQ(march1.gn, "2011-03-01");
   EXPECT_EQ(march1.nn, "");
@@ -49,8 +49,8 @@ TEST(JetSharedFixtures, The2011NullAndDuplicateKeyReadAsTheReadmeSays) {
 }
 
 TEST(JetSharedFixtures, ExtraColumnsChangeNothing) {
-  StoreOn plain(SharedJetFixture("hdrl-2011.mdb"));
-  StoreOn extra(SharedJetFixture("hdrl-extra-columns.mdb"));
+  StoreOn plain(JetFixture("hdrl-2011.mdb"));
+  StoreOn extra(JetFixture("hdrl-extra-columns.mdb"));
   for (int day = 1; day <= 28; ++day) {
     const std::string key = "2011-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
     if (key == "2011-02-10")
@@ -59,17 +59,17 @@ TEST(JetSharedFixtures, ExtraColumnsChangeNothing) {
   }
   EXPECT_EQ(extra.Read("2011-02-10"), plain.Read("2011-02-10"));
   EXPECT_EQ(extra.Read("2011-03-01"), TDayEntry{});
-  ExpectEveryDayAsMdbReaderReadsIt(SharedJetFixture("hdrl-extra-columns.mdb"));
+  ExpectEveryDayAsMdbReaderReadsIt(JetFixture("hdrl-extra-columns.mdb"));
 }
 
 TEST(JetSharedFixtures, MissingCongAndYiFailNamingCongWithOrWithoutARow) {
-  StoreOn store(SharedJetFixture("hdrl-missing-cong-yi.mdb"));
+  StoreOn store(JetFixture("hdrl-missing-cong-yi.mdb"));
   EXPECT_EQ(ReadFailure(store.query, "2011-02-10"), "ADOQuery1: Field 'cong' not found");
   EXPECT_EQ(ReadFailure(store.query, "2011-03-10"), "ADOQuery1: Field 'cong' not found");
 }
 
 TEST(JetSharedFixtures, AFileWithoutHdrlFailsNamingTheFileAndTheTable) {
-  const auto file = SharedJetFixture("no-hdrl.mdb");
+  const auto file = JetFixture("no-hdrl.mdb");
   StoreOn store(file);
   const std::string message = ReadFailure(store.query, "2011-02-10");
   EXPECT_NE(message.find(file.string()), std::string::npos) << message;
@@ -81,7 +81,7 @@ TEST(JetSharedFixtures, TextIsUtf8WhateverMdbiconvSays) {
   const char* old = getenv("MDBICONV");
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
   setenv("MDBICONV", "ISO-8859-1", 1);
-  StoreOn store(SharedJetFixture("hdrl-2011.mdb"));
+  StoreOn store(JetFixture("hdrl-2011.mdb"));
   const TDayEntry feb10 = [&] {
     try {
       return store.Read("2011-02-10");
@@ -97,7 +97,7 @@ TEST(JetSharedFixtures, TextIsUtf8WhateverMdbiconvSays) {
 // A file cut short at any page, or inside one, never reads as a whole one:
 // every lookup fails with a message naming the file.
 TEST(JetSharedFixtures, ACutCopyOf2011NeverPassesForAWholeFile) {
-  const std::string whole = ReadBytes(SharedJetFixture("hdrl-2011.mdb"));
+  const std::string whole = ReadBytes(JetFixture("hdrl-2011.mdb"));
   TempProgramDir dir;
   std::vector<std::size_t> cuts;
   for (std::size_t at = 0; at < whole.size(); at += 4096) cuts.push_back(at);

@@ -1,4 +1,4 @@
-// The Jet reader on the full-size fixture of shared/fixtures/jet4: every day
+// The Jet reader on the full-size fixture of tests/data/jet4: every day
 // from 1900-01-01 to 2100-12-31 reads as mdb-reader reads it, in one
 // connection, and the file is left as it was.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ std::string ReadBytes(const std::filesystem::path& file) {
 }
 
 TEST(JetFullSize, EveryDayOf1900To2100ReadsAsMdbReaderReadsIt) {
-  const auto file = SharedJetFixture("hdrl-1900-2100.mdb");
+  const auto file = JetFixture("hdrl-1900-2100.mdb");
   const std::string before = ReadBytes(file);
   const auto days = FirstRowsByKey(ReadWithMdbReader(file, "hdrl"));
   ASSERT_EQ(days.size(), 73414u);

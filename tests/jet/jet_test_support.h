@@ -50,9 +50,12 @@ inline std::vector<std::pair<std::string, lookup::TDayEntry>> FirstRowsByKey(
   return out;
 }
 
-// The shared fixture `name` of shared/fixtures/jet4.
-inline std::filesystem::path SharedJetFixture(const std::string& name) {
-  return (std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures" / "jet4" / name).lexically_normal();
+// The Jet fixture `name` of another writer (tests/data/jet4); the full-size one
+// is unpacked into the build tree.
+inline std::filesystem::path JetFixture(const std::string& name) {
+  const auto kept = std::filesystem::path(MIRVEL_TESTDATA_DIR) / "jet4" / name;
+  if (std::filesystem::exists(kept)) return kept;
+  return std::filesystem::path(MIRVEL_UNPACKED_TESTDATA_DIR) / "jet4" / name;
 }
 
 }  // namespace mirvel::testing

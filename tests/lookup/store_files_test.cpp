@@ -26,7 +26,7 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 const std::filesystem::path kJetFixture =
-    std::filesystem::path(MIRVEL_SHARED_DIR) / "fixtures/jet4/hdrl-2011.mdb";
+    std::filesystem::path(MIRVEL_TESTDATA_DIR) / "jet4/hdrl-2011.mdb";
 
 struct BadFileCase {
   const char* name;

@@ -102,7 +102,7 @@ std::vector<std::vector<std::string>> readTsv(const std::string& path) {
   return rows;
 }
 
-const std::string kBook = std::string(MIRVEL_SHARED_DIR) + "/classics/xieji-bianfang-shu/";
+const std::string kBook = std::string(MIRVEL_TESTDATA_DIR) + "/xieji-bianfang-shu/";
 
 // ---- the month tables' preambles (卷二十–三十一) ------------------------------------
 
