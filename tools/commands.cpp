@@ -146,6 +146,14 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     printUsage(err);
     return 2;
   }
+  if (args[0] == "--help" || args[0] == "-h") {
+    printUsage(out);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << kProgram << ' ' << MIRVEL_VERSION << '\n';
+    return 0;
+  }
   for (const Command& command : kCommands) {
     if (command.name != args[0]) continue;
     try {
@@ -154,6 +162,7 @@ int runCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     } catch (const UsageError& error) {
       out << std::flush;
       err << kProgram << ": " << error.what() << '\n';
+      printUsage(err);
       return 2;
     } catch (const std::exception& error) {
       out << std::flush;

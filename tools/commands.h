@@ -40,7 +40,9 @@ std::span<const Command> commands();
 almanac::Day parseDay(std::string_view text);
 
 // Runs the command named by args[0]; returns the process's exit status:
-// 0 done, 1 failed, 2 bad arguments. Messages go to `err`.
+// 0 done, 1 failed, 2 bad arguments. Messages go to `err`, and after bad
+// arguments the usage too; --help (-h) prints the usage to `out` and
+// --version the program's version.
 int runCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                    bool terminal);
 
