@@ -1,8 +1,11 @@
 // Start-up benchmark: Mirvel from exec to its window being mapped (with
 // today's entry looked up before it shows), against a baseline Qt window of
-// the same size with one line of Chinese text, in interleaved runs on one
-// virtual X display. Reports the median times, their ratio (target: within
-// 1.3x) and the peak resident memory of each (target: within 8 MB).
+// the same size with one line of Chinese text in the default font, in
+// interleaved runs on one virtual X display. Reports the median times, their
+// ratio (target: within 1.15x) and the peak resident memory of each (target:
+// within 8 MB). On a shared machine the time to the window tells mostly how
+// busy the machine is, so the processor time each run used (start-up, the
+// first paint and 300 ms idle) is reported beside it.
 //
 //   startup_bench [runs]      (default 15; needs Xvfb)
 #include <sqlite3.h>
@@ -32,8 +35,13 @@ namespace {
 
 struct Sample {
   double milliseconds;
+  double processorMilliseconds;  // user and system time of the whole run
   long peakKilobytes;
 };
+
+double Milliseconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+}
 
 std::string Today(int offsetDays) {
   std::time_t now = std::time(nullptr) + offsetDays * 86400;
@@ -74,8 +82,9 @@ Sample RunOnce(const std::string& program, const std::string& display) {
   child.Kill(SIGTERM);
   const auto ended = child.Wait(10s);
   if (!ended) throw std::runtime_error(program + " did not end");
+  const rusage& usage = ended->second;
   return {std::chrono::duration<double, std::milli>(mapped - start).count(),
-          ended->second.ru_maxrss};
+          Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 double Median(std::vector<double> values) {
@@ -108,11 +117,13 @@ int main(int argc, char** argv) {
   RunOnce(program, display.Name());  // warm the caches for both
   RunOnce(baseline, display.Name());
   std::vector<double> mirvelTimes, baselineTimes, mirvelPeaks, baselinePeaks;
+  std::vector<double> mirvelProcessor, baselineProcessor;
   for (int i = 0; i < runs; ++i) {
     for (int turn = 0; turn < 2; ++turn) {
       const bool mirvel = (i + turn) % 2 == 0;
       const Sample sample = RunOnce(mirvel ? program : baseline, display.Name());
       (mirvel ? mirvelTimes : baselineTimes).push_back(sample.milliseconds);
+      (mirvel ? mirvelProcessor : baselineProcessor).push_back(sample.processorMilliseconds);
       (mirvel ? mirvelPeaks : baselinePeaks).push_back(static_cast<double>(sample.peakKilobytes));
     }
   }
@@ -121,8 +132,11 @@ int main(int argc, char** argv) {
   std::printf("runs: %d each, interleaved\n", runs);
   std::printf(
       "exec to window mapped, median: mirvel %.1f ms, baseline %.1f ms, ratio %.2f (target <= "
-      "1.30)\n",
+      "1.15)\n",
       mirvelTime, baselineTime, mirvelTime / baselineTime);
+  const double mirvelCpu = Median(mirvelProcessor), baselineCpu = Median(baselineProcessor);
+  std::printf("processor time of a run, median: mirvel %.1f ms, baseline %.1f ms, ratio %.2f\n",
+              mirvelCpu, baselineCpu, mirvelCpu / baselineCpu);
   std::printf(
       "peak resident memory, median: mirvel %.1f MB, baseline %.1f MB, difference %.1f MB (target "
       "<= 8)\n",

@@ -62,11 +62,13 @@ TForm1::TForm1(mirvel::platform::TApplication& application, const mirvel::platfo
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Mirvel"));
   setWindowIcon(ProgramIcon());
-  // "MS Sans Serif" 8 points where the system has it; the Chinese text in a
-  // font that draws it in the simplified forms, twelve pixels to the glyph.
+  // The window's font: the Chinese text in a font that draws it in the
+  // simplified forms, twelve pixels to the glyph; "MS Sans Serif" where the
+  // system has neither. A font the system has comes first, so that start-up
+  // never searches the font database for a missing family's stand-in.
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei"),
-                    QStringLiteral("Noto Sans CJK SC")});
+  font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                    QStringLiteral("MS Sans Serif")});
   font.setPixelSize(12);
   setFont(font);
   BuildMenu();
