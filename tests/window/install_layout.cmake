@@ -1,6 +1,7 @@
 # Installs the program's own files into a fresh prefix and checks the layout:
-# the program folder with the executable, a launcher that reaches it, the
-# desktop entry and the 32x32 icon.
+# the program folder with the executable and its almanac file, a launcher
+# that reaches it, the generator, the desktop entry, the icon in the hicolor
+# sizes, the man pages and the AppStream metainfo.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DPROGRAM_DIR=... -DBINDIR=... -DDATADIR=... -P install_layout.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --component program --prefix ${PREFIX}
@@ -18,6 +19,14 @@ expect_file(${PROGRAM_DIR}/mirvel)
 expect_file(${BINDIR}/mirvel)
 expect_file(${DATADIR}/applications/mirvel.desktop)
 expect_file(${DATADIR}/icons/hicolor/32x32/apps/mirvel.png)
+expect_file(${PROGRAM_DIR}/data/mirvel.dat)
+expect_file(${BINDIR}/mirvel-almanac)
+foreach(size 16 24 48 64 128 256)
+  expect_file(${DATADIR}/icons/hicolor/${size}x${size}/apps/mirvel.png)
+endforeach()
+expect_file(${DATADIR}/man/man1/mirvel.1.gz)
+expect_file(${DATADIR}/man/man1/mirvel-almanac.1.gz)
+expect_file(${DATADIR}/metainfo/com.example.mirvel.metainfo.xml)
 
 # The launcher execs the program in the program folder, found from its own place.
 file(READ ${PREFIX}/${BINDIR}/mirvel launcher)
