@@ -62,9 +62,11 @@ def main():
         raise SystemExit(__doc__)
     almanac, command = sys.argv[1], sys.argv[2:]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    today = datetime.date.today().isoformat()  # as the program reads its clock at start
     program = subprocess.Popen(command, env=env)
-    today = datetime.date.today().isoformat()
     try:
+        if datetime.date.today().isoformat() != today:  # midnight passed: which day it shows is unsure
+            raise SystemExit("check_window: the day changed while the program started; run again")
         wanted = expected_boxes(almanac, today)
         deadline = time.monotonic() + TIMEOUT_SECONDS
         shown = {}
