@@ -43,11 +43,79 @@ using S = Spirit;
 
 constexpr std::size_t idx(Spirit s) { return static_cast<std::size_t>(s); }
 
-// For every spirit, the affairs 卷十一 lists it against (its 忌).
+// The 忌 heading of 卷十 that names each spirit, as an index into kHeadings (-1: none).
+constexpr auto kHeadingOf = [] {
+  std::array<int, kSpiritCount> out{};
+  out.fill(-1);
+  for (std::size_t i = 0; i < kHeadings.size(); ++i) {
+    if (kHeadings[i].side != Side::forbids) continue;
+    (kHeadings[i].names | kHeadings[i].otherNames).forEach([&](Spirit s) {
+      out[idx(s)] = static_cast<int>(i);
+    });
+  }
+  return out;
+}();
+
+// Whether 卷十 gives the spirit a clause of its own (天狗 犹忌, 血支 专忌针刺,
+// 土府 专忌土功 under their heads' entries).
+constexpr bool hasOwnClause(Spirit s) {
+  for (const Meeting& m : kMeetingRules)
+    if (m.bad == s) return true;
+  for (const Standing& st : kStandingRules)
+    if (st.bad == s) return true;
+  return false;
+}
+
+// The spirit whose clauses of 卷十 decide for each spirit: the head of its
+// entry, unless the entry gives it a clause of its own.
+constexpr auto kRuledBy = [] {
+  std::array<Spirit, kSpiritCount> out{};
+  for (std::size_t s = 0; s < kSpiritCount; ++s) {
+    out[s] = static_cast<Spirit>(s);
+    const int h = kHeadingOf[s];
+    if (h >= 0 && !hasOwnClause(static_cast<Spirit>(s)))
+      out[s] = kHeadings[static_cast<std::size_t>(h)].head;
+  }
+  return out;
+}();
+
+// The affairs 卷十一 lists a spirit against, as printed.
+constexpr ActivitySet listedAgainst(Spirit s) {
+  ActivitySet out;
+  for (std::size_t a = 0; a < kAffairRules.size(); ++a)
+    if (kAffairRules[a].forbid.contains(s)) out.insert(static_cast<Activity>(a));
+  return out;
+}
+
+// For every spirit, the 忌 of its entry (its own 忌): what 卷十一 lists
+// against any name the entry rules alike, but for what the entry gives one
+// name alone ("四穷又忌…").
 constexpr auto kForbiddenBy = [] {
   std::array<ActivitySet, kSpiritCount> out{};
-  for (std::size_t a = 0; a < kAffairRules.size(); ++a)
-    kAffairRules[a].forbid.forEach([&](Spirit s) { out[idx(s)].insert(static_cast<Activity>(a)); });
+  for (std::size_t s = 0; s < kSpiritCount; ++s) {
+    out[s] = listedAgainst(static_cast<Spirit>(s));
+    const int h = kHeadingOf[s];
+    if (h < 0 || kRuledBy[s] != kHeadings[static_cast<std::size_t>(h)].head) continue;
+    const Heading& heading = kHeadings[static_cast<std::size_t>(h)];
+    (heading.names | heading.otherNames).forEach([&](Spirit m) {
+      if (kRuledBy[idx(m)] != heading.head) return;
+      const bool alone = heading.also.contains(m) && !heading.also.contains(static_cast<Spirit>(s));
+      out[s] |= listedAgainst(m) - (alone ? heading.alsoAffairs : ActivitySet{});
+    });
+  }
+  return out;
+}();
+
+// For every affair, the spirits that favour it: those 卷十一 names, with
+// every other name of their 卷十 entry.
+constexpr auto kFavouredBy = [] {
+  std::array<SpiritMask, kActivityCount> out{};
+  for (std::size_t a = 0; a < kAffairRules.size(); ++a) {
+    out[a] = kAffairRules[a].favour;
+    for (const Heading& h : kHeadings)
+      if (h.side == Side::favours && out[a].meets(h.names | h.otherNames))
+        out[a] = out[a] | h.names | h.otherNames;
+  }
   return out;
 }();
 
@@ -81,12 +149,11 @@ constexpr SpiritMask kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
 constexpr SpiritMask kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
 
 // For every spirit, where its rules of 卷十 are: the exceptions (in the
-// book's order), its standing and its host, as indices (-1: none).
+// book's order) and its standing, as indices (-1: none).
 struct SpiritRules {
   std::array<std::int8_t, 12> meetings{};
   int meetingCount = 0;
   int standing = -1;
-  int alias = -1;
   bool matters = false;  // forbids anything or has a rule at all
 };
 
@@ -94,10 +161,7 @@ constexpr auto kRulesOf = [] {
   std::array<SpiritRules, kSpiritCount> out{};
   // Set here again: GCC 12 at -O2 stores this table with the members'
   // default initializers (-1) as zero.
-  for (SpiritRules& r : out) {
-    r.standing = -1;
-    r.alias = -1;
-  }
+  for (SpiritRules& r : out) r.standing = -1;
   for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
     SpiritRules& r = out[idx(kMeetingRules[i].bad)];
     if (r.meetingCount == static_cast<int>(r.meetings.size()))
@@ -109,13 +173,12 @@ constexpr auto kRulesOf = [] {
     out[idx(kStandingRules[i].bad)].standing = static_cast<int>(i);
     out[idx(kStandingRules[i].bad)].matters = true;
   }
-  for (std::size_t i = 0; i < kAliases.size(); ++i) {
-    out[idx(kAliases[i].alias)].alias = static_cast<int>(i);
-    out[idx(kAliases[i].alias)].matters = true;
-  }
   for (std::size_t s = 0; s < kSpiritCount; ++s)
     if (!kForbiddenBy[s].empty()) out[s].matters = true;
   for (const YearlyTaboo& t : kYearlyTaboos) out[idx(t.spirit)].matters = true;
+  // A name ruled by the head of its entry matters as the head does.
+  for (std::size_t s = 0; s < kSpiritCount; ++s)
+    if (out[idx(kRuledBy[s])].matters) out[s].matters = true;
   return out;
 }();
 
@@ -190,8 +253,8 @@ Judgement judgeDay(const DayContext& context) {
   const Branch dayBranch = context.day.branch();
 
   // 卷十一: what the day's spirits favour.
-  for (std::size_t a = 0; a < kAffairRules.size(); ++a)
-    if (mask.meets(kAffairRules[a].favour)) j.favoured.insert(static_cast<Activity>(a));
+  for (std::size_t a = 0; a < kFavouredBy.size(); ++a)
+    if (mask.meets(kFavouredBy[a])) j.favoured.insert(static_cast<Activity>(a));
   // 卷十 亥子日 宜沐浴.
   if (dayBranch.index() == 11 || dayBranch.index() == 0) j.favoured.insert(Activity::bathing);
   // 卷十 危日、午申日: 立冬后立春前宜伐木.
@@ -220,8 +283,8 @@ Judgement judgeDay(const DayContext& context) {
   };
   std::vector<Soft> soft;
   j.verdicts.reserve(16);
-  // The decisions of the hosts of other names (卷十 月破(大耗) …), by alias.
-  std::array<std::optional<Decision>, kAliases.size()> hostDecisions;
+  // The decisions of the heads of 卷十's entries, for the other names they head.
+  std::array<std::optional<Decision>, kSpiritCount> headDecisions;
   Outcome yueYan = Outcome::cleared;  // how 月厌 fared, for the write-up rules
 
   mask.forEach([&](Spirit s) {
@@ -231,16 +294,12 @@ Judgement judgeDay(const DayContext& context) {
     if (!kRulesOf[idx(s)].matters) return;
     if (s == S::WuLu || s == S::ShangShuo || s == S::SiLi || s == S::SiJue) return;
 
-    Decision d;
-    const int alias = kRulesOf[idx(s)].alias;
-    if (alias >= 0 && mask.contains(kAliases[static_cast<std::size_t>(alias)].host)) {
-      std::optional<Decision>& host = hostDecisions[static_cast<std::size_t>(alias)];
-      if (!host) host = decide(kAliases[static_cast<std::size_t>(alias)].host, mask, month);
-      d = *host;
-      if (d.outcome == Outcome::onlyForbids) d.kept &= own;
-    } else {
-      d = decide(s, mask, month);
-    }
+    // 卷十: an entry's clauses hold for every name it heads.
+    const Spirit head = kRuledBy[idx(s)];
+    std::optional<Decision>& decided = headDecisions[idx(head)];
+    if (!decided) decided = decide(head, mask, month);
+    Decision d = *decided;
+    if (head != s && d.outcome == Outcome::onlyForbids) d.kept &= own;
     if (s == S::YueYan) yueYan = d.outcome;
     if (d.grade != Grade::none && d.outcome != Outcome::deferred)
       j.grade = j.grade == Grade::none ? d.grade : std::max(j.grade, d.grade);
@@ -363,6 +422,12 @@ Judgement judgeDay(const DayContext& context) {
   }
   return j;
 }
+
+Spirit ruledBy(Spirit s) { return kRuledBy[idx(s)]; }
+
+ActivitySet entryForbids(Spirit s) { return kForbiddenBy[idx(s)]; }
+
+SpiritMask favouringSpirits(Activity a) { return kFavouredBy[static_cast<std::size_t>(a)]; }
 
 std::string suitableText(const Judgement& j) {
   if (j.suitable.empty()) return "诸事不宜";

@@ -46,6 +46,17 @@ struct Judgement {
 
 Judgement judgeDay(const DayContext& context);
 
+// The spirit whose clauses of 卷十 decide for `s`: the head of the entry that
+// names it (大时 for 咸池), or `s` itself.
+Spirit ruledBy(Spirit s);
+
+// The affairs the entry of 卷十 that names `s` forbids to it (往亡's for 气往亡).
+ActivitySet entryForbids(Spirit s);
+
+// The spirits that favour an affair: those 卷十一 names, with every other name
+// of their entries in 卷十.
+SpiritMask favouringSpirits(Activity a);
+
 // The texts of the yi and ji columns: names in the enum's order separated by
 // one space, 诸事不宜 where nothing suits or everything is forbidden,
 // 诸事不忌 where nothing is forbidden.

@@ -90,7 +90,7 @@ std::string explainDay(Day day) {
     const auto a = static_cast<Activity>(i);
     if (!j.favoured.contains(a) && !j.avoid.contains(a)) continue;
     std::string favour;
-    (kAffairRules[static_cast<std::size_t>(i)].favour & mask).forEach([&](Spirit s) {
+    (favouringSpirits(a) & mask).forEach([&](Spirit s) {
       favour += favour.empty() ? "" : " ";
       favour += infoOf(s).name;
     });

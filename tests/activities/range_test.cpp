@@ -108,7 +108,8 @@ TEST(Explanation, TellsTheSpiritsTheGradeAndTheLists) {
   EXPECT_NE(text.find("月破: 如常例 — 月破 与德合并犹忌之"), std::string::npos) << text;
   EXPECT_NE(text.find("宜: " + lists.suitable + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("忌: " + lists.avoid + "\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("  嫁娶: 宜[月德] 忌[月破] → 忌"), std::string::npos) << text;
+  // 卷十 月破(大耗): one entry, whose 忌 both names carry.
+  EXPECT_NE(text.find("  嫁娶: 宜[月德] 忌[月破 大耗] → 忌"), std::string::npos) << text;
 }
 
 }  // namespace
