@@ -121,17 +121,16 @@ constexpr auto kFavouredBy = [] {
 
 // The 忌 of the spirits that fall on different days each year, which 卷十一
 // leaves to the write-up rules (又忌禄空上朔等日，见铺注条例): 卷十 长星 短星
-// 忌进人口裁制经络开市立券交易纳财纳畜; 反支 忌上册进表章陈词讼.
+// 忌进人口裁制经络开市立券交易纳财纳畜.
 struct YearlyTaboo {
   Spirit spirit;
   ActivitySet forbids;
 };
-constexpr std::array<YearlyTaboo, 3> kYearlyTaboos{{
+constexpr std::array<YearlyTaboo, 2> kYearlyTaboos{{
     {Spirit::ChangXing, activitiesIn("进人口裁制经络开市立券交易纳财纳畜")},
     {Spirit::DuanXing, activitiesIn("进人口裁制经络开市立券交易纳财纳畜")},
-    {Spirit::FanZhi, activitiesIn("上册进表章陈词讼")},
 }};
-static_assert(kYearlyTaboos.size() == 3);
+static_assert(kYearlyTaboos.size() == 2);
 
 // The affairs and spirits the write-up rules name, read once.
 constexpr ActivitySet kPrayers = activitiesIn("祈福求嗣");
@@ -143,7 +142,6 @@ constexpr SpiritMask kCatchingOfficers{Spirit::Zhi, Spirit::Wei, Spirit::Shou};
 constexpr SpiritMask kGranaryStores{Spirit::Shou, Spirit::MuCang, Spirit::LiuHe, Spirit::WuFu,
                                     Spirit::TianCang};
 constexpr SpiritMask kGranaryHelpers{Spirit::YueEn, Spirit::SiXiang, Spirit::ShiDe, Spirit::Kai};
-constexpr SpiritMask kTwoVirtues{Spirit::TianDe, Spirit::YueDe};
 constexpr SpiritMask kFourAvoid{Spirit::SiJiAvoid, Spirit::SiQiong};
 constexpr SpiritMask kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
 constexpr SpiritMask kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
@@ -292,7 +290,7 @@ Judgement judgeDay(const DayContext& context) {
     for (const YearlyTaboo& t : kYearlyTaboos)
       if (t.spirit == s) own |= t.forbids;
     if (!kRulesOf[idx(s)].matters) return;
-    if (s == S::WuLu || s == S::ShangShuo || s == S::SiLi || s == S::SiJue) return;
+    if (s == S::SiLi || s == S::SiJue) return;
 
     // 卷十: an entry's clauses hold for every name it heads.
     const Spirit head = kRuledBy[idx(s)];
@@ -341,8 +339,9 @@ Judgement judgeDay(const DayContext& context) {
     v.forbidden -= carried;
   }
 
-  // 卷十 上朔四离四绝: 余事皆忌，与德合赦愿并犹忌.
-  for (Spirit s : {S::ShangShuo, S::SiLi, S::SiJue}) {
+  // 卷十 上朔四离四绝晦日: 余事皆忌，与德合赦愿并犹忌 (四离 四绝; the others a
+  // perpetual almanac does not carry).
+  for (Spirit s : {S::SiLi, S::SiJue}) {
     if (!mask.contains(s)) continue;
     j.forbidsEverything = true;
     stillAllowed &= kStillAllowedOnEndingDays;
@@ -353,25 +352,6 @@ Judgement judgeDay(const DayContext& context) {
                           {},
                           "上朔四离四绝晦日 止不忌祭祀解除沐浴…伐木，余事皆忌"});
   }
-  // 卷十 晦日: 虽不与上朔同凶，然亦止宜祭祀等事，余事虽不忌亦不注宜.
-  if (mask.contains(S::HuiRi)) {
-    j.verdicts.push_back({infoOf(S::HuiRi).name,
-                          Outcome::unnoted,
-                          Grade::none,
-                          {},
-                          ActivitySet::all() - kStillAllowedOnEndingDays,
-                          "晦日 止宜祭祀等事，余事虽不忌亦不注宜"});
-  }
-  // 卷十 无禄日: 止注祭祀解除…伐木，余事不注; 与天德月德并则不以无禄论.
-  if (mask.contains(S::WuLu) && !mask.meets(kTwoVirtues)) {
-    j.verdicts.push_back({infoOf(S::WuLu).name,
-                          Outcome::unnoted,
-                          Grade::none,
-                          {},
-                          ActivitySet::all() - kNotedOnEmptyDays,
-                          "无禄日 止注祭祀解除沐浴…伐木，余事不注"});
-  }
-
   // 卷十 百忌日, by the day's stem and branch.
   for (const DayTaboo& taboo : {kStemTaboos[static_cast<std::size_t>(context.day.stem().index())],
                                 kBranchTaboos[static_cast<std::size_t>(dayBranch.index())]}) {

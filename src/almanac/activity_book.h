@@ -114,7 +114,8 @@ struct AffairText {
 // branches of 百忌日 (寅日 酉日 丑日 巳日 亥日 申日 丁日 庚日 辛日 甲日 壬日 卯日
 // 乙日 午日 未日), the days of the lunar month (每月十五日 …, 朔弦望), 亥子日 for
 // 沐浴, the seasons of 伐木 畋猎 取鱼, and the 并者 clause of 修仓库. 禄空, 上朔
-// and 伏社 (year-dependent) are not placed. 土王用事后 is written 土王用事.
+// and 伏社 (year-dependent; 卷十: 月表万年书所不能载) are not placed. 土王用事后 is written
+// 土王用事.
 // clang-format off
 inline constexpr auto kJuan11 = std::to_array<AffairText>({
     {"祭祀", "天德月德天德合月德合天赦天愿月恩四相时德天巫开日普护福生圣心益后续世", "天狗"},
@@ -506,7 +507,6 @@ inline constexpr auto kStandings = std::to_array<StandingText>({
     {S::BaZhuan, "", O::usual, true, "八专 与德合并犹忌"},
     {S::ChuShuiLong, "", O::usual, true, "触水龙 与德合天愿并犹忌"},
     {S::ZhuanDay, "", O::usual, true, "专日伐日 与德合赦愿并犹忌"},
-    {S::FanZhi, "", O::usual, true, "反支 与德合赦愿并犹忌"},
     {S::TuFu, "", O::usual, true, "土府 专忌土功"},
     {S::TuWangYongShi, "", O::usual, true, "土王用事 义同土府"},
     {S::TianGou, "", O::usual, true, "天狗 忌祭祀，与德合并犹忌"},
@@ -717,9 +717,6 @@ inline constexpr auto kStandingRules = [] {
 // 平治道涂破屋坏垣伐木，余事皆忌，与德合赦愿并犹忌.
 inline constexpr ActivitySet kStillAllowedOnEndingDays =
     activitiesIn("祭祀解除沐浴整容剃头整手足甲补垣塞穴扫舍宇修饰垣墙平治道涂破屋坏垣伐木");
-// 卷十 无禄日: 止注祭祀解除沐浴整容剃头整手足甲扫舍宇修饰垣墙平治道涂破屋坏垣伐木，余事不注.
-inline constexpr ActivitySet kNotedOnEmptyDays =
-    activitiesIn("祭祀解除沐浴整容剃头整手足甲扫舍宇修饰垣墙平治道涂破屋坏垣伐木");
 // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口安床经络酝酿开市立券交易纳财开仓库出货财.
 inline constexpr ActivitySet kSparedOnVirtueDays =
     activitiesIn("进人口安床经络酝酿开市立券交易纳财开仓库出货财");

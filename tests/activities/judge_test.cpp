@@ -150,9 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "纳采问名 嫁娶 进人口 移徙 解除 沐浴 求医疗病 裁衣 修造动土 竖柱上梁 修仓库 经络 酝酿 开市 立券 "
                   "交易 纳财 栽种 牧养 纳畜 安葬",
                   "诸事不忌", "", true},
-        // 卷十 无禄日: 止注祭祀解除沐浴…伐木，余事不注; 月恩's other 宜 are not printed.
-        WorkedDay{"EmptyDayNotesLittle", "子", "庚辰", {S::YueEn, S::WuLu}, Grade::none,
-                  "祭祀 解除", "经络", "", true},
         // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口安床经络酝酿开市立券交易纳财开仓库
         // 出货财; 五墓 (no exception of 卷十 in 辰月) keeps the rest of its 忌. 亥子日宜沐浴.
         WorkedDay{"VirtueDaySparesTrade", "辰", "丙子", {S::YueEn, S::WuMu}, Grade::none,
@@ -160,12 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "冠带 出行 上官赴任 临政亲民 结婚姻 纳采问名 嫁娶 移徙 解除 求医疗病 修造动土 "
                   "竖柱上梁 修置产室 栽种 牧养 纳畜 破土 安葬 启攒",
                   "", true},
-        // 卷十 反支: 忌上册进表章陈词讼，与德合赦愿并犹忌 (卷十一 leaves such days to the
-        // write-up rules); 亥子日宜沐浴.
-        WorkedDay{"FanZhiHoldsAgainstTianDe", "子", "丙子", {S::TianDe, S::FanZhi}, Grade::none,
-                  "祭祀 祈福 求嗣 袭爵受封 会亲友 出行 上官赴任 临政亲民 结婚姻 纳采问名 嫁娶 移徙 "
-                  "解除 沐浴 求医疗病 裁衣 修造动土 竖柱上梁 修仓库 栽种 牧养 纳畜 安葬",
-                  "上册受封 上表章 畋猎 取鱼", "", true},
         // 卷十 厌对(招摇): 与德合赦并则不忌，子午月与月破并则尤忌. 午月丙子 with 月德: 招摇
         // still forbids 乘船渡水, which 月破 leaves alone; and 月破 子午月值灾煞，与德并不忌
         // 祭祀等事，仍忌解除求医疗病破屋坏垣 (下).
