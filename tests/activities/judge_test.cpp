@@ -203,3 +203,49 @@ TEST(WorkedDays, SeasonsOfHuntingFishingAndFelling) {
 
 }  // namespace
 }  // namespace mirvel::almanac
+
+namespace mirvel::almanac {
+namespace {
+
+// 卷十 大时(大败/)(咸池/) (叶 010-52a): one entry, "又为咸池忌取鱼乘船渡水" among its
+// 忌, and its clauses hold for all three names.
+TEST(OneHeadingOneEntry, DaShisClausesHoldForXianChi) {
+  const ActivitySet xianChi = activitiesIn("取鱼乘船渡水");
+  // 寅申巳亥月值除日官日 … 止忌安抚边境选将训兵出师余皆不忌: 寅月癸卯 is 除日 and 官日.
+  const SpiritSet onChu{S::DaShi, S::DaBai, S::XianChi, S::GuanRi, S::Chu, S::JiQi, S::BingBao};
+  const Judgement lifted = judgeDay({onChu, monthBranch("寅"), pillar("癸卯"), false});
+  EXPECT_EQ(formatActivities(lifted.avoid & xianChi), "");
+  EXPECT_EQ(formatActivities(lifted.avoid), "开渠穿井");  // 卯日忌穿井 (百忌日)
+  // 子午卯酉月值收日 … 不与德合并如常例: 子月酉日, the entry's 忌 stand, 咸池's with them.
+  const SpiritSet onShou{S::DaShi, S::DaBai, S::XianChi, S::Shou};
+  const Judgement usual = judgeDay({onShou, monthBranch("子"), pillar("己酉"), false});
+  EXPECT_EQ(formatActivities(xianChi - usual.avoid), "");
+  // 咸池 alone is ruled by the entry as 大时 would be (寅月: 止忌军事).
+  const Judgement alone = judgeDay({{S::XianChi}, monthBranch("寅"), pillar("癸卯"), false});
+  EXPECT_EQ(formatActivities(alone.avoid & xianChi), "");
+}
+
+// 卷十 往亡 气往亡 (叶 010-63b) and 复日 重日 (叶 010-64a): names side by side share the
+// entry's 忌 and clauses; 四忌 四穷 (叶 010-58b) share all but "四穷又忌…".
+TEST(OneHeadingOneEntry, NamesSideBySideShareTheEntry) {
+  const Judgement fu = judgeDay({{S::FuRi, S::TianDe}, monthBranch("寅"), pillar("甲子"), false});
+  const Judgement chong =
+      judgeDay({{S::ChongRi, S::TianDe}, monthBranch("寅"), pillar("甲子"), false});
+  // 与天德…并则不忌亦不注宜: 天德 favours 安葬, which neither prints.
+  EXPECT_FALSE(fu.suitable.contains(Activity::burial));
+  EXPECT_FALSE(chong.suitable.contains(Activity::burial));
+  EXPECT_EQ(formatActivities(fu.avoid), formatActivities(chong.avoid));
+  const Judgement siJi = judgeDay({{S::SiJiAvoid}, monthBranch("寅"), pillar("甲子"), false});
+  const Judgement siQiong = judgeDay({{S::SiQiong}, monthBranch("寅"), pillar("乙亥"), false});
+  EXPECT_TRUE(siJi.avoid.contains(Activity::burial));
+  EXPECT_FALSE(siJi.avoid.contains(Activity::openShop));
+  EXPECT_TRUE(siQiong.avoid.contains(Activity::openShop));
+  // 惟正月乙亥与天愿并止忌安抚边境选将训兵出师余皆不忌.
+  const Judgement tianYuan =
+      judgeDay({{S::SiQiong, S::TianYuan}, monthBranch("寅"), pillar("乙亥"), false});
+  EXPECT_FALSE(tianYuan.avoid.contains(Activity::burial));
+  EXPECT_FALSE(tianYuan.avoid.contains(Activity::openShop));
+}
+
+}  // namespace
+}  // namespace mirvel::almanac
