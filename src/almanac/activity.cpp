@@ -240,6 +240,18 @@ ActivitySet carryUnnoted(ActivitySet unnoted, ActivitySet forbids) {
   return unnoted;
 }
 
+// 卷十一's closing note: the affairs that have no favouring spirits of their
+// own and suit the days on which another affair does.
+struct FollowingAffairs {
+  Activity lead;
+  ActivitySet follow;
+};
+constexpr std::array<FollowingAffairs, 2> kFollowingAffairs{{
+    {Activity::seekTreatment, activitiesIn("疗目针刺")},
+    {Activity::construction, activitiesIn("鼓铸苫盖")},
+}};
+static_assert(kFollowingAffairs.size() == 2);
+
 bool isVirtueDay(const SpiritMask& mask) { return mask.meets(kVirtueDays); }
 
 }  // namespace
@@ -399,6 +411,18 @@ Judgement judgeDay(const DayContext& context) {
       j.avoid = {};
       j.suitable = j.favoured - unnoted;
     }
+  }
+
+  // 卷十一 (叶 011-26a): 疗目针刺无宜日与疗病同也鼓铸苫盖无宜日与修造同也. No spirit
+  // favours them; they suit the days on which 求医疗病 and 修造动土 are printed 宜,
+  // unless their own 忌 hold. 远回 and 乘船渡水 (无宜日除所忌之外无日不宜) are
+  // never printed 宜.
+  for (const FollowingAffairs& f : kFollowingAffairs) {
+    if (!j.suitable.contains(f.lead)) continue;
+    j.favoured |= f.follow;
+    ActivitySet suits = f.follow - j.avoid - unnoted;
+    if (j.forbidsEverything) suits &= stillAllowed;
+    j.suitable |= suits;
   }
   return j;
 }

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {S::YueDe, S::YueEn, S::SiXiang, S::YiMa, S::TianHou, S::PuHu, S::JieShen,
                    S::ChuShen, S::MingFei, S::YuePo, S::DaHao, S::WuLi, S::TianLao, S::Po,
                    S::ZhiDay},
-                  Grade::none, "祭祀 解除 沐浴 求医疗病 扫舍宇 破屋坏垣",
+                  Grade::none, "祭祀 解除 沐浴 求医疗病 疗目 针刺 扫舍宇 破屋坏垣",
                   "", "", false},
         // 卷十 月破 未申月值月刑: 与月德天德合月德合并不忌祭祀覃恩肆赦等事，仍忌解除求医疗病破屋
         // 坏垣; 月刑 子卯未申月: 与德合并如常例 (grade 下). 未月己丑 with 月德合.
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedDay{"JieShaOnChuWithTianDeHe", "辰", "丁巳",
                   {S::TianDeHe, S::XiangRi, S::JieSha, S::Chu}, Grade::nearTop,
                   "祭祀 祈福 求嗣 上册受封 上表章 袭爵受封 会亲友 上官赴任 临政亲民 结婚姻 纳采问名 "
-                  "嫁娶 移徙 解除 沐浴 整手足甲 裁衣 修造动土 竖柱上梁 修仓库 扫舍宇 栽种 牧养 "
+                  "嫁娶 移徙 解除 沐浴 整手足甲 裁衣 修造动土 竖柱上梁 修仓库 鼓铸 苫盖 扫舍宇 栽种 牧养 "
                   "纳畜 安葬",
                   "出行 剃头 求医疗病 畋猎 取鱼", "", true},
         // …不与德神并，凡所忌者则不注宜，所宜者亦不注忌 (上次吉, 不遇): what 相日 and 除日
@@ -135,19 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedDay{"KaiHoldsBackBurial", "子", "丙子",
                   {S::TianDe, S::Kai, S::ShiYang, S::ShengQi}, Grade::none,
                   "祭祀 祈福 求嗣 上册受封 上表章 袭爵受封 会亲友 入学 出行 上官赴任 临政亲民 结婚姻 "
-                  "纳采问名 嫁娶 移徙 解除 沐浴 求医疗病 裁衣 修造动土 竖柱上梁 修仓库 开市 修置产室 "
+                  "纳采问名 嫁娶 移徙 解除 沐浴 求医疗病 疗目 针刺 裁衣 修造动土 竖柱上梁 修仓库 鼓铸 苫盖 开市 "
+                  "修置产室 "
                   "开渠穿井 安碓硙 栽种 牧养 纳畜",
                   "伐木 畋猎 取鱼", "安葬 破土 启攒", true},
         // 百忌日 寅日忌祭祀 甲日忌开仓库出货财; 铺注条例: 凡天狗寅日忌祭祀不注宜求福祈嗣.
         WorkedDay{"TigerDayHoldsBackPrayers", "子", "甲寅", {S::TianDe}, Grade::none,
                   "上册受封 上表章 袭爵受封 会亲友 出行 上官赴任 临政亲民 结婚姻 纳采问名 嫁娶 移徙 "
-                  "解除 求医疗病 裁衣 修造动土 竖柱上梁 修仓库 栽种 牧养 纳畜 安葬",
+                  "解除 求医疗病 疗目 针刺 裁衣 修造动土 竖柱上梁 修仓库 鼓铸 苫盖 栽种 牧养 纳畜 安葬",
                   "祭祀 开仓库 出货财 畋猎 取鱼", "祈福 求嗣", true},
         // 铺注条例: 二月甲戌…十月甲子十二月甲子，德合与赦愿所会之辰诸事不忌; even 天贼 (犹忌) yields.
         WorkedDay{"VirtuesMeetingFreeEverything", "亥", "甲子",
                   {S::TianDeHe, S::TianYuan, S::TianZei}, Grade::none,
                   "祭祀 祈福 求嗣 上册受封 上表章 袭爵受封 会亲友 出行 上官赴任 临政亲民 结婚姻 "
-                  "纳采问名 嫁娶 进人口 移徙 解除 沐浴 求医疗病 裁衣 修造动土 竖柱上梁 修仓库 经络 酝酿 开市 立券 "
+                  "纳采问名 嫁娶 进人口 移徙 解除 沐浴 求医疗病 疗目 针刺 裁衣 修造动土 竖柱上梁 修仓库 鼓铸 苫盖 "
+                  "经络 酝酿 开市 立券 "
                   "交易 纳财 栽种 牧养 纳畜 安葬",
                   "诸事不忌", "", true},
         // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口安床经络酝酿开市立券交易纳财开仓库
@@ -245,6 +247,33 @@ TEST(OneHeadingOneEntry, NamesSideBySideShareTheEntry) {
       judgeDay({{S::SiQiong, S::TianYuan}, monthBranch("寅"), pillar("乙亥"), false});
   EXPECT_FALSE(tianYuan.avoid.contains(Activity::burial));
   EXPECT_FALSE(tianYuan.avoid.contains(Activity::openShop));
+}
+
+}  // namespace
+}  // namespace mirvel::almanac
+
+namespace mirvel::almanac {
+namespace {
+
+// 卷十一 (叶 011-26a): 疗目针刺无宜日与疗病同也鼓铸苫盖无宜日与修造同也远回乘船渡水
+// 无宜日除所忌之外无日不宜也.
+TEST(ClosingNoteOfJuan11, EyesNeedlesCastingAndThatchingFollowTheirLeads) {
+  // 天德 favours 求医疗病 and 修造动土; 血忌 (犹忌) keeps 针刺 忌; 午日忌苫盖 (百忌日).
+  const Judgement j = judgeDay({{S::TianDe, S::XueJi}, monthBranch("子"), pillar("甲午"), false});
+  EXPECT_TRUE(j.suitable.contains(Activity::seekTreatment));
+  EXPECT_TRUE(j.suitable.contains(Activity::treatEyes));
+  EXPECT_FALSE(j.suitable.contains(Activity::acupuncture));
+  EXPECT_TRUE(j.avoid.contains(Activity::acupuncture));
+  EXPECT_TRUE(j.suitable.contains(Activity::construction));
+  EXPECT_TRUE(j.suitable.contains(Activity::casting));
+  EXPECT_FALSE(j.suitable.contains(Activity::thatching));
+  EXPECT_TRUE(j.avoid.contains(Activity::thatching));
+  // Where the lead is not printed 宜, neither are they: 子月丁亥, 闭日 (忌求医疗目 兴造动土)
+  // with 月德合: 子午卯酉月值王日 与德合赦愿并 凡所忌者则不注宜.
+  const Judgement closed = judgeDay(
+      {{S::YueDeHe, S::WangRi, S::Bi, S::XueZhi}, monthBranch("子"), pillar("丁亥"), false});
+  EXPECT_FALSE(closed.suitable.contains(Activity::seekTreatment));
+  EXPECT_EQ(formatActivities(closed.suitable & activitiesIn("疗目针刺鼓铸苫盖远回乘船渡水")), "");
 }
 
 }  // namespace
