@@ -296,6 +296,15 @@ Judgement judgeDay(const DayContext& context) {
   // The decisions of the heads of 卷十's entries, for the other names they head.
   std::array<std::optional<Decision>, kSpiritCount> headDecisions;
   Outcome yueYan = Outcome::cleared;  // how 月厌 fared, for the write-up rules
+  // A spirit that forbids everything decides the day's grade: a graded meeting
+  // by its grade (下 without 德, 最下), a day 卷十 names 诸事皆忌 outright as 最下.
+  auto forbidsAll = [&j](std::string_view who, Grade grade) {
+    const Grade g = grade == Grade::none ? Grade::lowest : grade;
+    if (j.decidedBy.empty() || g > j.grade) {
+      j.decidedBy = who;
+      j.grade = g;
+    }
+  };
 
   mask.forEach([&](Spirit s) {
     ActivitySet own = kForbiddenBy[idx(s)];
@@ -311,7 +320,7 @@ Judgement judgeDay(const DayContext& context) {
     Decision d = *decided;
     if (head != s && d.outcome == Outcome::onlyForbids) d.kept &= own;
     if (s == S::YueYan) yueYan = d.outcome;
-    if (d.grade != Grade::none && d.outcome != Outcome::deferred)
+    if (d.grade != Grade::none && d.outcome != Outcome::deferred && j.decidedBy.empty())
       j.grade = j.grade == Grade::none ? d.grade : std::max(j.grade, d.grade);
     if (d.grade != Grade::none && (d.outcome == Outcome::usual || d.outcome == Outcome::everything))
       graveDay = true;
@@ -331,6 +340,7 @@ Judgement judgeDay(const DayContext& context) {
         v.forbidden = ActivitySet::all();
         j.forbidsEverything = true;
         stillAllowed = ActivitySet{};
+        forbidsAll(v.who, d.grade);
         break;
       case Outcome::unnoted: v.unnoted = own; break;
       case Outcome::cleared:
@@ -356,6 +366,7 @@ Judgement judgeDay(const DayContext& context) {
   for (Spirit s : {S::SiLi, S::SiJue}) {
     if (!mask.contains(s)) continue;
     j.forbidsEverything = true;
+    forbidsAll(infoOf(s).name, Grade::none);
     stillAllowed &= kStillAllowedOnEndingDays;
     j.verdicts.push_back({infoOf(s).name,
                           Outcome::everything,

@@ -40,8 +40,12 @@ struct Judgement {
   ActivitySet avoid;               // printed under 忌
   bool forbidsEverything = false;  // 忌 prints 诸事不宜
   bool freeDay = false;            // 诸事不忌 by the write-up rules' list of days
-  Grade grade = Grade::none;       // the lowest grade of the day's meetings
-  std::vector<Verdict> verdicts;   // in the order of `Spirit`, then the day's taboos and rules
+  // The grade that decided the day: the lowest grade of its meetings, or, where
+  // a spirit forbids everything, that spirit's (最下 for the days 卷十 names
+  // 诸事皆忌 whatever 德 they meet).
+  Grade grade = Grade::none;
+  std::string_view decidedBy;     // the spirit whose 诸事皆忌 prevails, if any
+  std::vector<Verdict> verdicts;  // in the order of `Spirit`, then the day's taboos and rules
 };
 
 Judgement judgeDay(const DayContext& context);

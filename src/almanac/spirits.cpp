@@ -75,7 +75,9 @@ std::string explainDay(Day day) {
     unlisted += infoOf(s).name;
   });
   out += "日值: " + unlisted + "\n";
-  out += "等第: " + std::string(nameOf(j.grade)) + "\n";
+  out += "等第: " + std::string(nameOf(j.grade));
+  if (!j.decidedBy.empty()) out += "（" + std::string(j.decidedBy) + " 诸事皆忌）";
+  out += "\n";
   out += "所忌之神 (卷十 宜忌):\n";
   for (const Verdict& v : j.verdicts) {
     out += "  " + std::string(v.who) + ": " + std::string(nameOf(v.outcome));

@@ -114,3 +114,37 @@ TEST(Explanation, TellsTheSpiritsTheGradeAndTheLists) {
 
 }  // namespace
 }  // namespace mirvel::almanac
+
+namespace mirvel::almanac {
+namespace {
+
+// 2024-05-04, 辰月戊辰: 阴阳小会 and 单阴 (卷十 月厌: 三月又为单阴 … 亦诸事皆忌). The
+// grade `why` shows is the one that decided the day, not that of 月刑's meeting.
+TEST(Explanation, TheGradeIsWhatDecidedTheDay) {
+  const std::string text = explainDay(sys_days{year{2024} / May / 4});
+  EXPECT_NE(text.find("\n等第: 最下（阴阳小会 诸事皆忌）\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n忌: 诸事不宜\n"), std::string::npos) << text;
+}
+
+// Over the whole range the explanation never contradicts the lists: its grade
+// names a spirit that forbids everything exactly on the days 忌 prints 诸事不宜,
+// and it ends with the day's two lists.
+TEST(Explanation, NeverContradictsTheListsOverTheWholeRange) {
+  for (Day d = sys_days{year{1900} / January / 1}; d <= sys_days{year{2100} / December / 31};
+       d += days{1}) {
+    const DayLists lists = dayLists(d);
+    const std::string text = explainDay(d);
+    const std::size_t at = text.find("\n等第: ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string grade = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    const bool everything = grade.find("诸事皆忌）") != std::string::npos;
+    ASSERT_EQ(everything, lists.avoid == "诸事不宜") << grade << "\n" << text;
+    if (everything) {
+      ASSERT_TRUE(grade.starts_with("等第: 最下（") || grade.starts_with("等第: 下（")) << text;
+    }
+    ASSERT_TRUE(text.ends_with("宜: " + lists.suitable + "\n忌: " + lists.avoid + "\n")) << text;
+  }
+}
+
+}  // namespace
+}  // namespace mirvel::almanac
