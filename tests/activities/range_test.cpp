@@ -148,3 +148,67 @@ TEST(Explanation, NeverContradictsTheListsOverTheWholeRange) {
 
 }  // namespace
 }  // namespace mirvel::almanac
+
+namespace mirvel::almanac {
+namespace {
+
+bool hasWord(const std::string& list, std::string_view word) {
+  for (const std::string& w : words(list))
+    if (w == word) return true;
+  return false;
+}
+
+// What a perpetual almanac carries, over every day of 1900–2100.
+TEST(WholeRange, ThePerpetualAlmanacsReadings) {
+  // 卷十 往亡 气往亡 (叶 010-63b): 忌上册进表章 … 捕捉畋猎取鱼, 与德合赦愿并犹忌.
+  const ActivitySet wangWang = activitiesIn(
+      "上册进表章颁诏诏命公卿招贤宣政事行幸遣使安抚边境选将训兵出师上官赴任临政亲民嫁娶进人口般移"
+      "求医疗病捕捉畋猎取鱼");
+  int qiWangWangDays = 0, lifted = 0;
+  for (Day d = sys_days{year{1900} / January / 1}; d <= sys_days{year{2100} / December / 31};
+       d += days{1}) {
+    const DayLists lists = dayLists(d);
+    const std::string where = std::to_string(d.time_since_epoch().count());
+    // 卷十 无禄日, 反支: 月表万年书所不能载, 临时选用.
+    for (std::string_view name : {"无禄", "反支", "上朔", "晦日"}) {
+      ASSERT_FALSE(hasWord(lists.inauspicious, name)) << where << " " << lists.inauspicious;
+      ASSERT_FALSE(hasWord(lists.auspicious, name)) << where;
+    }
+    const ActivitySet yi =
+        lists.suitable == "诸事不宜" ? ActivitySet{} : affairsOf(lists.suitable, where);
+    const bool all = lists.avoid == "诸事不宜";
+    const ActivitySet ji = all                         ? ActivitySet::all()
+                           : lists.avoid == "诸事不忌" ? ActivitySet{}
+                                                       : affairsOf(lists.avoid, where);
+    // 卷十一: 疗目针刺无宜日与疗病同也鼓铸苫盖无宜日与修造同也.
+    for (const auto& [lead, follow] : {std::pair{Activity::seekTreatment, Activity::treatEyes},
+                                       std::pair{Activity::seekTreatment, Activity::acupuncture},
+                                       std::pair{Activity::construction, Activity::casting},
+                                       std::pair{Activity::construction, Activity::thatching}}) {
+      if (yi.contains(follow)) {
+        ASSERT_TRUE(yi.contains(lead)) << where << " " << lists.suitable;
+      }
+      if (yi.contains(lead) && !ji.contains(follow)) {
+        ASSERT_TRUE(yi.contains(follow)) << where << " " << lists.suitable;
+      }
+    }
+    // …远回乘船渡水无宜日.
+    ASSERT_FALSE(yi.contains(Activity::returnFromAfar)) << where;
+    ASSERT_FALSE(yi.contains(Activity::crossWater)) << where;
+    // Every 气往亡 day forbids 往亡's affairs, unless the write-up rules free the day
+    // (德合与赦愿所会之辰诸事不忌).
+    if (hasWord(lists.inauspicious, "气往亡")) {
+      ++qiWangWangDays;
+      if (lists.avoid == "诸事不忌") {
+        ++lifted;
+        continue;
+      }
+      ASSERT_EQ(formatActivities(wangWang - ji), "") << where << " 忌 " << lists.avoid;
+    }
+  }
+  EXPECT_GT(qiWangWangDays, 2400);  // twelve a year
+  std::cout << "气往亡 days " << qiWangWangDays << ", freed by 德合赦愿 " << lifted << '\n';
+}
+
+}  // namespace
+}  // namespace mirvel::almanac
