@@ -335,6 +335,9 @@ Judgement judgeDay(const DayContext& context) {
       case Outcome::balanced:
         v.unnoted = own & j.favoured;
         v.forbidden = own - v.unnoted;
+        // 吉凶相抵 is neither 德犹忌 nor 从忌不从宜: what it leaves 忌 is spared on
+        // the days of 德合赦愿月恩四相时德 like any other 忌.
+        soft.push_back({j.verdicts.size(), v.forbidden});
         break;
       case Outcome::everything:
         v.forbidden = ActivitySet::all();

@@ -114,11 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         // 卷十 平日: 子午卯酉月值天吏，卯酉月与月德并，凡所忌者则不注宜，所宜者亦不注忌 (中次).
         // 卯月甲午: 月德's 宜 that 平日 forbids are unnoted; 平日 宜修饰垣墙平治道涂; 铺注条例
         // 吉凶相抵不注忌嫁娶亦不注忌冠带…进人口般移安床, 不注忌修造动土亦不注忌…修置产室….
+        // What 平日 leaves 忌 (开市 立券 交易 经络 酝酿 …) is spared on a 月德 day: 凡德合赦愿月恩
+        // 四相时德等日不注忌…开市立券交易纳财…, 相抵 being neither 德犹忌 nor 从忌不从宜.
+        // 甲日忌开仓库出货财 and 午日忌苫盖 (百忌日) stand.
         WorkedDay{"PingOnTianLiWithYueDe", "卯", "甲午",
                   {S::YueDe, S::Ping, S::SiShen, S::TianLi, S::ZhiSi}, Grade::belowMiddle,
-                  "祭祀 修饰垣墙 平治道涂", "开市 立券 交易 苫盖 畋猎 取鱼",
+                  "祭祀 修饰垣墙 平治道涂", "开仓库 出货财 苫盖 畋猎 取鱼",
                   "祈福 求嗣 会亲友 冠带 嫁娶 进人口 安床 解除 剃头 求医疗病 修造动土 修置产室 安葬 "
-                  "启攒",
+                  "启攒 经络 酝酿 开市 立券 交易",
                   false},
         // 卷十 月厌: 卯酉月值月破灾煞，虽与德合并仍诸事皆忌 (最下). 卯月己酉 with 月德合.
         WorkedDay{"YueYanOnYuePoIsLowest", "卯", "己酉",
