@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "almanac/activity_judge.h"
+#include "almanac/pillars.h"
 #include "almanac/spirit.h"
 
 namespace mirvel::almanac {
@@ -63,9 +64,16 @@ std::string explainDay(Day day) {
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  // Whether the month's principal term (中气) has come; the judgement asks only
+  // in the months of 霜降 and 雨水, the explanation tells it for every month.
+  // The 子 month of the first days of 1900 began in December 1899, 冬至 passed.
+  const AlmanacMonth month = almanacMonthOf(day);
+  const int startYear = static_cast<int>(std::chrono::year_month_day{month.start}.year());
+  const bool afterPrincipal =
+      startYear < kFirstYear || day >= termDay(startYear, SolarTerm(month.term.index() + 1));
   out += std::string(date) + "  " + std::string(context.day.stem().name()) +
          std::string(context.day.branch().name()) + "日  " + std::string(context.month.name()) +
-         "月" + (context.afterPrincipalTerm ? "（中气后）" : "（中气前）") + "\n";
+         "月" + (afterPrincipal ? "（中气后）" : "（中气前）") + "\n";
   out += "吉神: " + spiritNames(context.spirits, Nature::auspicious) + "\n";
   out += "凶神: " + spiritNames(context.spirits, Nature::inauspicious) + "\n";
   std::string unlisted;
