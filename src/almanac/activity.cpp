@@ -445,6 +445,12 @@ Spirit ruledBy(Spirit s) { return kRuledBy[idx(s)]; }
 
 ActivitySet entryForbids(Spirit s) { return kForbiddenBy[idx(s)]; }
 
+Activity leadOf(Activity a) {
+  for (const FollowingAffairs& f : kFollowingAffairs)
+    if (f.follow.contains(a)) return f.lead;
+  return a;
+}
+
 SpiritMask favouringSpirits(Activity a) { return kFavouredBy[static_cast<std::size_t>(a)]; }
 
 std::string suitableText(const Judgement& j) {

@@ -57,6 +57,10 @@ Spirit ruledBy(Spirit s);
 // The affairs the entry of 卷十 that names `s` forbids to it (往亡's for 气往亡).
 ActivitySet entryForbids(Spirit s);
 
+// The affair whose 宜 days `a` shares when no spirit favours it (卷十一: 疗目针刺
+// 无宜日与疗病同也鼓铸苫盖无宜日与修造同也), or `a` itself.
+Activity leadOf(Activity a);
+
 // The spirits that favour an affair: those 卷十一 names, with every other name
 // of their entries in 卷十.
 SpiritMask favouringSpirits(Activity a);

@@ -104,6 +104,7 @@ std::string explainDay(Day day) {
       favour += favour.empty() ? "" : " ";
       favour += infoOf(s).name;
     });
+    if (favour.empty() && leadOf(a) != a) favour = "与" + std::string(nameOf(leadOf(a))) + "同";
     std::string against;
     for (const Verdict& v : j.verdicts) {
       if (!v.forbidden.contains(a)) continue;
