@@ -43,27 +43,94 @@ using S = Spirit;
 
 constexpr std::size_t idx(Spirit s) { return static_cast<std::size_t>(s); }
 
-// For every spirit, the affairs 卷十一 lists it against (its 忌).
+// The 忌 heading of 卷十 that names each spirit, as an index into kHeadings (-1: none).
+constexpr auto kHeadingOf = [] {
+  std::array<int, kSpiritCount> out{};
+  out.fill(-1);
+  for (std::size_t i = 0; i < kHeadings.size(); ++i) {
+    if (kHeadings[i].side != Side::forbids) continue;
+    (kHeadings[i].names | kHeadings[i].otherNames).forEach([&](Spirit s) {
+      out[idx(s)] = static_cast<int>(i);
+    });
+  }
+  return out;
+}();
+
+// Whether 卷十 gives the spirit a clause of its own (天狗 犹忌, 血支 专忌针刺,
+// 土府 专忌土功 under their heads' entries).
+constexpr bool hasOwnClause(Spirit s) {
+  for (const Meeting& m : kMeetingRules)
+    if (m.bad == s) return true;
+  for (const Standing& st : kStandingRules)
+    if (st.bad == s) return true;
+  return false;
+}
+
+// The spirit whose clauses of 卷十 decide for each spirit: the head of its
+// entry, unless the entry gives it a clause of its own.
+constexpr auto kRuledBy = [] {
+  std::array<Spirit, kSpiritCount> out{};
+  for (std::size_t s = 0; s < kSpiritCount; ++s) {
+    out[s] = static_cast<Spirit>(s);
+    const int h = kHeadingOf[s];
+    if (h >= 0 && !hasOwnClause(static_cast<Spirit>(s)))
+      out[s] = kHeadings[static_cast<std::size_t>(h)].head;
+  }
+  return out;
+}();
+
+// The affairs 卷十一 lists a spirit against, as printed.
+constexpr ActivitySet listedAgainst(Spirit s) {
+  ActivitySet out;
+  for (std::size_t a = 0; a < kAffairRules.size(); ++a)
+    if (kAffairRules[a].forbid.contains(s)) out.insert(static_cast<Activity>(a));
+  return out;
+}
+
+// For every spirit, the 忌 of its entry (its own 忌): what 卷十一 lists
+// against any name the entry rules alike, but for what the entry gives one
+// name alone ("四穷又忌…").
 constexpr auto kForbiddenBy = [] {
   std::array<ActivitySet, kSpiritCount> out{};
-  for (std::size_t a = 0; a < kAffairRules.size(); ++a)
-    kAffairRules[a].forbid.forEach([&](Spirit s) { out[idx(s)].insert(static_cast<Activity>(a)); });
+  for (std::size_t s = 0; s < kSpiritCount; ++s) {
+    out[s] = listedAgainst(static_cast<Spirit>(s));
+    const int h = kHeadingOf[s];
+    if (h < 0 || kRuledBy[s] != kHeadings[static_cast<std::size_t>(h)].head) continue;
+    const Heading& heading = kHeadings[static_cast<std::size_t>(h)];
+    (heading.names | heading.otherNames).forEach([&](Spirit m) {
+      if (kRuledBy[idx(m)] != heading.head) return;
+      const bool alone = heading.also.contains(m) && !heading.also.contains(static_cast<Spirit>(s));
+      out[s] |= listedAgainst(m) - (alone ? heading.alsoAffairs : ActivitySet{});
+    });
+  }
+  return out;
+}();
+
+// For every affair, the spirits that favour it: those 卷十一 names, with
+// every other name of their 卷十 entry.
+constexpr auto kFavouredBy = [] {
+  std::array<SpiritMask, kActivityCount> out{};
+  for (std::size_t a = 0; a < kAffairRules.size(); ++a) {
+    out[a] = kAffairRules[a].favour;
+    for (const Heading& h : kHeadings)
+      if (h.side == Side::favours && out[a].meets(h.names | h.otherNames))
+        out[a] = out[a] | h.names | h.otherNames;
+  }
   return out;
 }();
 
 // The 忌 of the spirits that fall on different days each year, which 卷十一
 // leaves to the write-up rules (又忌禄空上朔等日，见铺注条例): 卷十 长星 短星
-// 忌进人口裁制经络开市立券交易纳财纳畜; 反支 忌上册进表章陈词讼.
+// 忌进人口裁制经络开市立券交易纳财纳畜.
 struct YearlyTaboo {
   Spirit spirit;
   ActivitySet forbids;
 };
-constexpr std::array<YearlyTaboo, 3> kYearlyTaboos{{
+constexpr std::array<YearlyTaboo, 2> kYearlyTaboos{{
     {Spirit::ChangXing, activitiesIn("进人口裁制经络开市立券交易纳财纳畜")},
     {Spirit::DuanXing, activitiesIn("进人口裁制经络开市立券交易纳财纳畜")},
-    {Spirit::FanZhi, activitiesIn("上册进表章陈词讼")},
 }};
-static_assert(kYearlyTaboos.size() == 3);
+static_assert(kYearlyTaboos.size() == 2);
 
 // The affairs and spirits the write-up rules name, read once.
 constexpr ActivitySet kPrayers = activitiesIn("祈福求嗣");
@@ -75,18 +142,16 @@ constexpr SpiritMask kCatchingOfficers{Spirit::Zhi, Spirit::Wei, Spirit::Shou};
 constexpr SpiritMask kGranaryStores{Spirit::Shou, Spirit::MuCang, Spirit::LiuHe, Spirit::WuFu,
                                     Spirit::TianCang};
 constexpr SpiritMask kGranaryHelpers{Spirit::YueEn, Spirit::SiXiang, Spirit::ShiDe, Spirit::Kai};
-constexpr SpiritMask kTwoVirtues{Spirit::TianDe, Spirit::YueDe};
 constexpr SpiritMask kFourAvoid{Spirit::SiJiAvoid, Spirit::SiQiong};
 constexpr SpiritMask kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
 constexpr SpiritMask kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
 
 // For every spirit, where its rules of 卷十 are: the exceptions (in the
-// book's order), its standing and its host, as indices (-1: none).
+// book's order) and its standing, as indices (-1: none).
 struct SpiritRules {
   std::array<std::int8_t, 12> meetings{};
   int meetingCount = 0;
   int standing = -1;
-  int alias = -1;
   bool matters = false;  // forbids anything or has a rule at all
 };
 
@@ -94,10 +159,7 @@ constexpr auto kRulesOf = [] {
   std::array<SpiritRules, kSpiritCount> out{};
   // Set here again: GCC 12 at -O2 stores this table with the members'
   // default initializers (-1) as zero.
-  for (SpiritRules& r : out) {
-    r.standing = -1;
-    r.alias = -1;
-  }
+  for (SpiritRules& r : out) r.standing = -1;
   for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
     SpiritRules& r = out[idx(kMeetingRules[i].bad)];
     if (r.meetingCount == static_cast<int>(r.meetings.size()))
@@ -109,13 +171,12 @@ constexpr auto kRulesOf = [] {
     out[idx(kStandingRules[i].bad)].standing = static_cast<int>(i);
     out[idx(kStandingRules[i].bad)].matters = true;
   }
-  for (std::size_t i = 0; i < kAliases.size(); ++i) {
-    out[idx(kAliases[i].alias)].alias = static_cast<int>(i);
-    out[idx(kAliases[i].alias)].matters = true;
-  }
   for (std::size_t s = 0; s < kSpiritCount; ++s)
     if (!kForbiddenBy[s].empty()) out[s].matters = true;
   for (const YearlyTaboo& t : kYearlyTaboos) out[idx(t.spirit)].matters = true;
+  // A name ruled by the head of its entry matters as the head does.
+  for (std::size_t s = 0; s < kSpiritCount; ++s)
+    if (out[idx(kRuledBy[s])].matters) out[s].matters = true;
   return out;
 }();
 
@@ -179,6 +240,18 @@ ActivitySet carryUnnoted(ActivitySet unnoted, ActivitySet forbids) {
   return unnoted;
 }
 
+// 卷十一's closing note: the affairs that have no favouring spirits of their
+// own and suit the days on which another affair does.
+struct FollowingAffairs {
+  Activity lead;
+  ActivitySet follow;
+};
+constexpr std::array<FollowingAffairs, 2> kFollowingAffairs{{
+    {Activity::seekTreatment, activitiesIn("疗目针刺")},
+    {Activity::construction, activitiesIn("鼓铸苫盖")},
+}};
+static_assert(kFollowingAffairs.size() == 2);
+
 bool isVirtueDay(const SpiritMask& mask) { return mask.meets(kVirtueDays); }
 
 }  // namespace
@@ -190,8 +263,8 @@ Judgement judgeDay(const DayContext& context) {
   const Branch dayBranch = context.day.branch();
 
   // 卷十一: what the day's spirits favour.
-  for (std::size_t a = 0; a < kAffairRules.size(); ++a)
-    if (mask.meets(kAffairRules[a].favour)) j.favoured.insert(static_cast<Activity>(a));
+  for (std::size_t a = 0; a < kFavouredBy.size(); ++a)
+    if (mask.meets(kFavouredBy[a])) j.favoured.insert(static_cast<Activity>(a));
   // 卷十 亥子日 宜沐浴.
   if (dayBranch.index() == 11 || dayBranch.index() == 0) j.favoured.insert(Activity::bathing);
   // 卷十 危日、午申日: 立冬后立春前宜伐木.
@@ -220,29 +293,34 @@ Judgement judgeDay(const DayContext& context) {
   };
   std::vector<Soft> soft;
   j.verdicts.reserve(16);
-  // The decisions of the hosts of other names (卷十 月破(大耗) …), by alias.
-  std::array<std::optional<Decision>, kAliases.size()> hostDecisions;
+  // The decisions of the heads of 卷十's entries, for the other names they head.
+  std::array<std::optional<Decision>, kSpiritCount> headDecisions;
   Outcome yueYan = Outcome::cleared;  // how 月厌 fared, for the write-up rules
+  // A spirit that forbids everything decides the day's grade: a graded meeting
+  // by its grade (下 without 德, 最下), a day 卷十 names 诸事皆忌 outright as 最下.
+  auto forbidsAll = [&j](std::string_view who, Grade grade) {
+    const Grade g = grade == Grade::none ? Grade::lowest : grade;
+    if (j.decidedBy.empty() || g > j.grade) {
+      j.decidedBy = who;
+      j.grade = g;
+    }
+  };
 
   mask.forEach([&](Spirit s) {
     ActivitySet own = kForbiddenBy[idx(s)];
     for (const YearlyTaboo& t : kYearlyTaboos)
       if (t.spirit == s) own |= t.forbids;
     if (!kRulesOf[idx(s)].matters) return;
-    if (s == S::WuLu || s == S::ShangShuo || s == S::SiLi || s == S::SiJue) return;
+    if (s == S::SiLi || s == S::SiJue) return;
 
-    Decision d;
-    const int alias = kRulesOf[idx(s)].alias;
-    if (alias >= 0 && mask.contains(kAliases[static_cast<std::size_t>(alias)].host)) {
-      std::optional<Decision>& host = hostDecisions[static_cast<std::size_t>(alias)];
-      if (!host) host = decide(kAliases[static_cast<std::size_t>(alias)].host, mask, month);
-      d = *host;
-      if (d.outcome == Outcome::onlyForbids) d.kept &= own;
-    } else {
-      d = decide(s, mask, month);
-    }
+    // 卷十: an entry's clauses hold for every name it heads.
+    const Spirit head = kRuledBy[idx(s)];
+    std::optional<Decision>& decided = headDecisions[idx(head)];
+    if (!decided) decided = decide(head, mask, month);
+    Decision d = *decided;
+    if (head != s && d.outcome == Outcome::onlyForbids) d.kept &= own;
     if (s == S::YueYan) yueYan = d.outcome;
-    if (d.grade != Grade::none && d.outcome != Outcome::deferred)
+    if (d.grade != Grade::none && d.outcome != Outcome::deferred && j.decidedBy.empty())
       j.grade = j.grade == Grade::none ? d.grade : std::max(j.grade, d.grade);
     if (d.grade != Grade::none && (d.outcome == Outcome::usual || d.outcome == Outcome::everything))
       graveDay = true;
@@ -257,11 +335,15 @@ Judgement judgeDay(const DayContext& context) {
       case Outcome::balanced:
         v.unnoted = own & j.favoured;
         v.forbidden = own - v.unnoted;
+        // 吉凶相抵 is neither 德犹忌 nor 从忌不从宜: what it leaves 忌 is spared on
+        // the days of 德合赦愿月恩四相时德 like any other 忌.
+        soft.push_back({j.verdicts.size(), v.forbidden});
         break;
       case Outcome::everything:
         v.forbidden = ActivitySet::all();
         j.forbidsEverything = true;
         stillAllowed = ActivitySet{};
+        forbidsAll(v.who, d.grade);
         break;
       case Outcome::unnoted: v.unnoted = own; break;
       case Outcome::cleared:
@@ -282,10 +364,12 @@ Judgement judgeDay(const DayContext& context) {
     v.forbidden -= carried;
   }
 
-  // 卷十 上朔四离四绝: 余事皆忌，与德合赦愿并犹忌.
-  for (Spirit s : {S::ShangShuo, S::SiLi, S::SiJue}) {
+  // 卷十 上朔四离四绝晦日: 余事皆忌，与德合赦愿并犹忌 (四离 四绝; the others a
+  // perpetual almanac does not carry).
+  for (Spirit s : {S::SiLi, S::SiJue}) {
     if (!mask.contains(s)) continue;
     j.forbidsEverything = true;
+    forbidsAll(infoOf(s).name, Grade::none);
     stillAllowed &= kStillAllowedOnEndingDays;
     j.verdicts.push_back({infoOf(s).name,
                           Outcome::everything,
@@ -294,25 +378,6 @@ Judgement judgeDay(const DayContext& context) {
                           {},
                           "上朔四离四绝晦日 止不忌祭祀解除沐浴…伐木，余事皆忌"});
   }
-  // 卷十 晦日: 虽不与上朔同凶，然亦止宜祭祀等事，余事虽不忌亦不注宜.
-  if (mask.contains(S::HuiRi)) {
-    j.verdicts.push_back({infoOf(S::HuiRi).name,
-                          Outcome::unnoted,
-                          Grade::none,
-                          {},
-                          ActivitySet::all() - kStillAllowedOnEndingDays,
-                          "晦日 止宜祭祀等事，余事虽不忌亦不注宜"});
-  }
-  // 卷十 无禄日: 止注祭祀解除…伐木，余事不注; 与天德月德并则不以无禄论.
-  if (mask.contains(S::WuLu) && !mask.meets(kTwoVirtues)) {
-    j.verdicts.push_back({infoOf(S::WuLu).name,
-                          Outcome::unnoted,
-                          Grade::none,
-                          {},
-                          ActivitySet::all() - kNotedOnEmptyDays,
-                          "无禄日 止注祭祀解除沐浴…伐木，余事不注"});
-  }
-
   // 卷十 百忌日, by the day's stem and branch.
   for (const DayTaboo& taboo : {kStemTaboos[static_cast<std::size_t>(context.day.stem().index())],
                                 kBranchTaboos[static_cast<std::size_t>(dayBranch.index())]}) {
@@ -361,8 +426,32 @@ Judgement judgeDay(const DayContext& context) {
       j.suitable = j.favoured - unnoted;
     }
   }
+
+  // 卷十一 (叶 011-26a): 疗目针刺无宜日与疗病同也鼓铸苫盖无宜日与修造同也. No spirit
+  // favours them; they suit the days on which 求医疗病 and 修造动土 are printed 宜,
+  // unless their own 忌 hold. 远回 and 乘船渡水 (无宜日除所忌之外无日不宜) are
+  // never printed 宜.
+  for (const FollowingAffairs& f : kFollowingAffairs) {
+    if (!j.suitable.contains(f.lead)) continue;
+    j.favoured |= f.follow;
+    ActivitySet suits = f.follow - j.avoid - unnoted;
+    if (j.forbidsEverything) suits &= stillAllowed;
+    j.suitable |= suits;
+  }
   return j;
 }
+
+Spirit ruledBy(Spirit s) { return kRuledBy[idx(s)]; }
+
+ActivitySet entryForbids(Spirit s) { return kForbiddenBy[idx(s)]; }
+
+Activity leadOf(Activity a) {
+  for (const FollowingAffairs& f : kFollowingAffairs)
+    if (f.follow.contains(a)) return f.lead;
+  return a;
+}
+
+SpiritMask favouringSpirits(Activity a) { return kFavouredBy[static_cast<std::size_t>(a)]; }
 
 std::string suitableText(const Judgement& j) {
   if (j.suitable.empty()) return "诸事不宜";

@@ -114,7 +114,8 @@ struct AffairText {
 // branches of 百忌日 (寅日 酉日 丑日 巳日 亥日 申日 丁日 庚日 辛日 甲日 壬日 卯日
 // 乙日 午日 未日), the days of the lunar month (每月十五日 …, 朔弦望), 亥子日 for
 // 沐浴, the seasons of 伐木 畋猎 取鱼, and the 并者 clause of 修仓库. 禄空, 上朔
-// and 伏社 (year-dependent) are not placed. 土王用事后 is written 土王用事.
+// and 伏社 (year-dependent; 卷十: 月表万年书所不能载) are not placed. 土王用事后 is written
+// 土王用事.
 // clang-format off
 inline constexpr auto kJuan11 = std::to_array<AffairText>({
     {"祭祀", "天德月德天德合月德合天赦天愿月恩四相时德天巫开日普护福生圣心益后续世", "天狗"},
@@ -453,16 +454,14 @@ inline constexpr auto kMeetings = std::to_array<MeetingText>({
     // 小耗
     {S::XiaoHao, "子午卯酉", "劫煞", "", O::usual, O::usual, "", "小耗 子午卯酉月值劫煞 虽与德合并犹忌"},
     // 厌对 招摇: 子午月与月破并则尤忌 (德合赦 no longer clear it)
-    {S::YanDui, "子午", "月破", "", O::usual, O::usual, "", "厌对 子午月与月破并则尤忌"},
-    {S::ZhaoYao, "子午", "月破", "", O::usual, O::usual, "", "招摇 与厌对同，子午月与月破并则尤忌"},
+    {S::YanDui, "子午", "月破", "", O::usual, O::usual, "", "厌对(招摇) 子午月与月破并则尤忌"},
     // 四耗
     {S::SiHao, "辰", "", "天德月德", O::onlyForbids, O::usual, kWar, "四耗 辰月与天德月德并 止忌军事"},
     {S::SiHao, "寅申", "", "天德合", O::onlyForbids, O::usual, kWar, "四耗 寅申月与天德合并 止忌军事"},
     {S::SiHao, "巳", "", "月德合", O::onlyForbids, O::usual, kWar, "四耗 巳月与月德合并 止忌军事"},
     {S::SiHao, "辰戌丑未", "", "三合", O::onlyForbids, O::usual, kWar, "四耗 辰戌丑未月与三合并 止忌军事"},
     // 四忌 四穷: 惟正月乙亥与天愿并止忌军事
-    {S::SiJiAvoid, "寅", "", "天愿", O::onlyForbids, O::usual, kWar, "四忌 正月乙亥与天愿并 止忌军事"},
-    {S::SiQiong, "寅", "", "天愿", O::onlyForbids, O::usual, kWar, "四穷 正月乙亥与天愿并 止忌军事"},
+    {S::SiJiAvoid, "寅", "", "天愿", O::onlyForbids, O::usual, kWar, "四忌四穷 惟正月乙亥与天愿并 止忌军事"},
     // 五墓: 五月十一月与月德并则不忌
     {S::WuMu, "子午", "", "月德", O::cleared, O::usual, "", "五墓 五月十一月与月德并则不忌"},
     // 九空
@@ -485,39 +484,29 @@ struct StandingText {
 
 inline constexpr auto kStandings = std::to_array<StandingText>({
     {S::YuePo, "", O::usual, true, "月破 与德合并犹忌之"},
-    {S::DaHao, "", O::usual, true, "大耗 与月破同"},
-    {S::YanDui, "天德月德天德合月德合天赦", O::cleared, false, "厌对 与德合赦并则不忌"},
-    {S::ZhaoYao, "天德月德天德合月德合天赦", O::cleared, false, "招摇 与厌对同"},
+    {S::YanDui, "天德月德天德合月德合天赦", O::cleared, false, "厌对(招摇) 与德合赦并则不忌"},
     {S::YouHuo, "", O::usual, true, "游祸 与德合天赦并犹忌"},
     {S::XiaoHao, "天德月德天德合月德合天愿", O::cleared, false, "小耗 与德合天愿并则不忌"},
     {S::TianZei, "", O::usual, true, "天贼 与德合并犹忌"},
     {S::SiJi, "", O::usual, true, "四击 与德合天愿并犹忌"},
     {S::SiFei, "", O::usual, true, "四废 与德合并犹忌"},
-    {S::SiJiAvoid, "", O::usual, true, "四忌 与月德天德合月德合并犹忌"},
-    {S::SiQiong, "", O::usual, true, "四穷 与月德天德合月德合并犹忌"},
+    {S::SiJiAvoid, "", O::usual, true, "四忌四穷 与月德天德合月德合并犹忌"},
     {S::WuXu, "天德月德天德合月德合六合", O::cleared, false, "五虚 与德合六合并则不忌"},
     {S::BaFeng, "天德月德天德合月德合六合", O::cleared, false, "八风 与德合六合并则不忌"},
-    {S::JiuKan, "", O::usual, true, "九坎 与德合并犹忌"},
-    {S::JiuJiao, "", O::usual, true, "九焦 与九坎同"},
-    {S::TuFuTally, "", O::usual, true, "土符 与德合赦愿并犹忌"},
-    {S::DiNang, "", O::usual, true, "地囊 与德合赦愿并犹忌"},
+    {S::JiuKan, "", O::usual, true, "九坎(九焦) 与德合并犹忌"},
+    {S::TuFuTally, "", O::usual, true, "土符地囊 与德合赦愿并犹忌"},
     {S::BingJin, "", O::usual, true, "兵禁 与德合赦愿并犹忌"},
     {S::DaSha, "", O::usual, true, "大煞 与德合并犹忌"},
     {S::GuiJi, "", O::usual, true, "归忌 与德合赦愿并犹忌"},
     {S::XueJi, "", O::usual, true, "血忌 与德合赦愿并犹忌"},
     {S::XueZhi, "", O::usual, true, "血支 专忌针刺"},
-    {S::WangWang, "", O::usual, true, "往亡 与德合赦愿并犹忌"},
-    {S::QiWangWang, "", O::usual, true, "气往亡 与德合赦愿并犹忌"},
+    {S::WangWang, "", O::usual, true, "往亡气往亡 与德合赦愿并犹忌"},
     {S::FuRi, "天德月德天德合月德合天赦六合", O::unnoted, false,
-     "复日 与德合赦六合并则不忌亦不注宜"},
-    {S::ChongRi, "天德月德天德合月德合天赦六合", O::unnoted, false,
-     "重日 与德合赦六合并则不忌亦不注宜"},
+     "复日重日 与德合赦六合并则不忌亦不注宜"},
     {S::WuLi, "天德月德天德合月德合天赦三合六合", O::cleared, false, "五离 与德合赦三合六合并则不忌"},
     {S::BaZhuan, "", O::usual, true, "八专 与德合并犹忌"},
     {S::ChuShuiLong, "", O::usual, true, "触水龙 与德合天愿并犹忌"},
-    {S::ZhuanDay, "", O::usual, true, "专日 与德合赦愿并犹忌"},
-    {S::FaDay, "", O::usual, true, "伐日 与德合赦愿并犹忌"},
-    {S::FanZhi, "", O::usual, true, "反支 与德合赦愿并犹忌"},
+    {S::ZhuanDay, "", O::usual, true, "专日伐日 与德合赦愿并犹忌"},
     {S::TuFu, "", O::usual, true, "土府 专忌土功"},
     {S::TuWangYongShi, "", O::usual, true, "土王用事 义同土府"},
     {S::TianGou, "", O::usual, true, "天狗 忌祭祀，与德合并犹忌"},
@@ -542,20 +531,154 @@ inline constexpr auto kStandings = std::to_array<StandingText>({
 
 }  // namespace book
 
-// The spirits whose 忌 follows another's outcome: 卷十 lists them under their
-// host (月破(大耗), 平日(死神), 灾煞(天火), 月煞(月虚), 月厌(地火)).
-struct Alias {
-  Spirit alias;
-  Spirit host;
+// 卷十 宜忌 heads each entry with the names it speaks of: side by side (往亡
+// 气往亡), or, for the other names of the same day, in parentheses (大时(大败)
+// (咸池)). An entry is one rule: its 宜 and 忌, with what it adds "又为…", and
+// its clauses hold for every name it heads. `names` are the names side by
+// side, the first of them heading the entry; `otherNames` those in
+// parentheses; `uncarried` the names a perpetual almanac does not carry (卷十
+// 无禄日, 反支: 月表万年书所不能载), left out of the lists. `alsoName` and
+// `alsoAffairs` are what the entry gives one of its names alone ("四穷又忌…").
+enum class Side : std::uint8_t { favours, forbids };
+
+namespace book {
+
+struct HeadingText {
+  std::string_view leaf;  // the half-leaf of 卷十 the heading stands on (叶 010-…)
+  Side side;              // 以上所宜 or 以上所忌
+  std::string_view names, otherNames, uncarried;
+  std::string_view alsoName = "", alsoAffairs = "";
 };
-inline constexpr std::array<Alias, 5> kAliases{{
-    {Spirit::DaHao, Spirit::YuePo},
-    {Spirit::SiShen, Spirit::Ping},
-    {Spirit::TianHuo, Spirit::ZaiSha},
-    {Spirit::YueXu, Spirit::YueSha},
-    {Spirit::DiHuo, Spirit::YueYan},
-}};
-static_assert(kAliases.size() == 5);
+
+// clang-format off
+inline constexpr auto kHeadings = std::to_array<HeadingText>({
+    {"010-8a", Side::favours, "天德月德天德合月德合", "", ""},
+    {"010-9a", Side::favours, "月空", "", ""},
+    {"010-9a", Side::favours, "天恩", "", ""},
+    {"010-10a", Side::favours, "天赦", "", ""},
+    {"010-10b", Side::favours, "母仓", "", ""},
+    {"010-11a", Side::favours, "天愿", "", ""},
+    {"010-12b", Side::favours, "月恩四相时德", "", ""},
+    {"010-13a", Side::favours, "阳德阴德", "", ""},
+    {"010-13b", Side::favours, "王日", "", ""},
+    {"010-14a", Side::favours, "官日守日相日", "", ""},
+    {"010-14a", Side::favours, "民日", "", ""},
+    {"010-14b", Side::favours, "三合", "", ""},
+    {"010-15b", Side::favours, "临日", "", ""},
+    {"010-16a", Side::favours, "驿马", "天后", ""},
+    {"010-16b", Side::favours, "天马", "", ""},
+    {"010-17a", Side::favours, "建日", "兵福", ""},
+    {"010-17b", Side::favours, "除日", "吉期兵宝", ""},
+    {"010-18a", Side::favours, "满日", "天巫福德", ""},
+    {"010-18b", Side::favours, "平日", "", ""},
+    {"010-19a", Side::favours, "定日", "时阴", ""},
+    {"010-19b", Side::favours, "执日", "", ""},
+    {"010-19b", Side::favours, "破日", "", ""},
+    {"010-19b", Side::favours, "危日", "", ""},
+    {"010-20a", Side::favours, "成日", "天喜天医", ""},
+    {"010-21a", Side::favours, "收日", "", ""},
+    {"010-21b", Side::favours, "开日", "时阳生气", ""},
+    {"010-22a", Side::favours, "闭日", "", ""},
+    {"010-22a", Side::favours, "兵吉", "", ""},
+    {"010-22b", Side::favours, "六合", "", ""},
+    {"010-23a", Side::favours, "六仪", "", ""},
+    {"010-23a", Side::favours, "五富", "", ""},
+    {"010-23b", Side::favours, "天仓", "", ""},
+    {"010-23b", Side::favours, "不将", "", ""},
+    {"010-24a", Side::favours, "要安敬安", "", ""},
+    {"010-24a", Side::favours, "玉宇金堂", "", ""},
+    {"010-24a", Side::favours, "普护福生圣心", "", ""},
+    {"010-24a", Side::favours, "益后续世", "", ""},
+    {"010-24b", Side::favours, "解神", "", ""},
+    {"010-25a", Side::favours, "除神", "", ""},
+    {"010-25a", Side::favours, "五合", "", ""},
+    {"010-25a", Side::favours, "宝日义日制日", "", ""},
+    {"010-25b", Side::favours, "青龙明堂金匮宝光玉堂司命", "", ""},
+    {"010-26a", Side::favours, "鸣吠", "", ""},
+    {"010-26a", Side::favours, "鸣吠对", "", ""},
+    {"010-26b", Side::forbids, "月建", "小时土府", ""},
+    {"010-28b", Side::forbids, "月破", "大耗", ""},
+    {"010-31a", Side::forbids, "平日", "死神", ""},
+    {"010-34a", Side::forbids, "收日", "", ""},
+    {"010-36a", Side::forbids, "满日", "天狗", ""},
+    {"010-37a", Side::forbids, "闭日", "血支", ""},
+    {"010-38b", Side::forbids, "劫煞", "", ""},
+    {"010-40b", Side::forbids, "灾煞", "天火", ""},
+    {"010-41b", Side::forbids, "月煞", "月虚", ""},
+    {"010-43a", Side::forbids, "月刑", "", ""},
+    {"010-45a", Side::forbids, "月害", "", ""},
+    {"010-46b", Side::forbids, "月厌", "地火", ""},
+    {"010-51b", Side::forbids, "厌对", "招摇", ""},
+    {"010-52a", Side::forbids, "大时", "大败咸池", ""},
+    {"010-53b", Side::forbids, "游祸", "", ""},
+    {"010-54a", Side::forbids, "天吏", "致死", ""},
+    {"010-55a", Side::forbids, "死气", "", ""},
+    {"010-56a", Side::forbids, "小耗", "", ""},
+    {"010-56b", Side::forbids, "天贼", "", ""},
+    {"010-56b", Side::forbids, "四击", "", ""},
+    {"010-57a", Side::forbids, "四耗", "", ""},
+    {"010-57b", Side::forbids, "四废", "", ""},
+    {"010-58b", Side::forbids, "四忌四穷", "八龙七鸟九虎六蛇", "",
+     "四穷", "进人口修仓库开市立券交易纳财开仓库出货财"},
+    {"010-59b", Side::forbids, "五虚", "", ""},
+    {"010-60a", Side::forbids, "八风", "", ""},
+    {"010-60b", Side::forbids, "五墓", "", ""},
+    {"010-61a", Side::forbids, "九空", "", ""},
+    {"010-61b", Side::forbids, "九坎", "九焦", ""},
+    {"010-62a", Side::forbids, "土符地囊", "", ""},
+    {"010-62b", Side::forbids, "兵禁", "", ""},
+    {"010-62b", Side::forbids, "大煞", "", ""},
+    {"010-63a", Side::forbids, "归忌", "", ""},
+    {"010-63a", Side::forbids, "血忌", "", ""},
+    {"010-63b", Side::forbids, "往亡气往亡", "", ""},
+    {"010-64a", Side::forbids, "复日重日", "", ""},
+    {"010-65a", Side::forbids, "五离", "", ""},
+    {"010-65b", Side::forbids, "八专", "", ""},
+    {"010-66b", Side::forbids, "触水龙", "", ""},
+    {"010-66b", Side::forbids, "专日伐日", "", ""},
+    {"010-67a", Side::forbids, "天刑朱雀白虎天牢元武勾陈", "", ""},
+    {"010-69a", Side::forbids, "四离四绝", "", "上朔 晦日"},
+    {"010-70a", Side::forbids, "土王用事", "", ""},
+    {"010-71b", Side::forbids, "长星短星", "", ""},
+});
+// clang-format on
+
+// The first spirit named in a run of names.
+constexpr Spirit firstSpiritIn(std::string_view text) {
+  Spirit first{};
+  spiritsIn(text).forEach([&](Spirit s) {
+    std::size_t at = text.find(kSpiritInfo[static_cast<std::size_t>(s)].name);
+    if (at == 0) first = s;
+  });
+  return first;
+}
+
+}  // namespace book
+
+struct Heading {
+  std::string_view leaf;
+  Side side;
+  Spirit head;
+  SpiritMask names;       // side by side, the head among them
+  SpiritMask otherNames;  // in parentheses
+  SpiritMask also;        // the name given `alsoAffairs` alone
+  ActivitySet alsoAffairs;
+};
+
+inline constexpr auto kHeadings = [] {
+  std::array<Heading, book::kHeadings.size()> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const book::HeadingText& h = book::kHeadings[i];
+    out[i] = {h.leaf,
+              h.side,
+              book::firstSpiritIn(h.names),
+              spiritsIn(h.names),
+              spiritsIn(h.otherNames),
+              spiritsIn(h.alsoName),
+              activitiesIn(h.alsoAffairs)};
+  }
+  return out;
+}();
 
 struct Standing {
   Spirit bad;
@@ -594,9 +717,6 @@ inline constexpr auto kStandingRules = [] {
 // 平治道涂破屋坏垣伐木，余事皆忌，与德合赦愿并犹忌.
 inline constexpr ActivitySet kStillAllowedOnEndingDays =
     activitiesIn("祭祀解除沐浴整容剃头整手足甲补垣塞穴扫舍宇修饰垣墙平治道涂破屋坏垣伐木");
-// 卷十 无禄日: 止注祭祀解除沐浴整容剃头整手足甲扫舍宇修饰垣墙平治道涂破屋坏垣伐木，余事不注.
-inline constexpr ActivitySet kNotedOnEmptyDays =
-    activitiesIn("祭祀解除沐浴整容剃头整手足甲扫舍宇修饰垣墙平治道涂破屋坏垣伐木");
 // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口安床经络酝酿开市立券交易纳财开仓库出货财.
 inline constexpr ActivitySet kSparedOnVirtueDays =
     activitiesIn("进人口安床经络酝酿开市立券交易纳财开仓库出货财");

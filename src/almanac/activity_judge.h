@@ -40,11 +40,30 @@ struct Judgement {
   ActivitySet avoid;               // printed under 忌
   bool forbidsEverything = false;  // 忌 prints 诸事不宜
   bool freeDay = false;            // 诸事不忌 by the write-up rules' list of days
-  Grade grade = Grade::none;       // the lowest grade of the day's meetings
-  std::vector<Verdict> verdicts;   // in the order of `Spirit`, then the day's taboos and rules
+  // The grade that decided the day: the lowest grade of its meetings, or, where
+  // a spirit forbids everything, that spirit's (最下 for the days 卷十 names
+  // 诸事皆忌 whatever 德 they meet).
+  Grade grade = Grade::none;
+  std::string_view decidedBy;     // the spirit whose 诸事皆忌 prevails, if any
+  std::vector<Verdict> verdicts;  // in the order of `Spirit`, then the day's taboos and rules
 };
 
 Judgement judgeDay(const DayContext& context);
+
+// The spirit whose clauses of 卷十 decide for `s`: the head of the entry that
+// names it (大时 for 咸池), or `s` itself.
+Spirit ruledBy(Spirit s);
+
+// The affairs the entry of 卷十 that names `s` forbids to it (往亡's for 气往亡).
+ActivitySet entryForbids(Spirit s);
+
+// The affair whose 宜 days `a` shares when no spirit favours it (卷十一: 疗目针刺
+// 无宜日与疗病同也鼓铸苫盖无宜日与修造同也), or `a` itself.
+Activity leadOf(Activity a);
+
+// The spirits that favour an affair: those 卷十一 names, with every other name
+// of their entries in 卷十.
+SpiritMask favouringSpirits(Activity a);
 
 // The texts of the yi and ji columns: names in the enum's order separated by
 // one space, 诸事不宜 where nothing suits or everything is forbidden,

@@ -110,26 +110,6 @@ double nutationInLongitude(Instant t) {
   return sum * 1e-4 * kArcsecond;
 }
 
-// Finds the instant near `guess` where f (an angle, degrees, continuous near
-// the root) is zero, by the secant method; `rate` is f's typical speed in
-// degrees a day.
-template <class F>
-Instant findRoot(F f, double guess, double rate) {
-  double t0 = guess;
-  double f0 = f(Instant{t0});
-  double t1 = t0 - f0 / rate;
-  for (int i = 0; i < 20; ++i) {
-    const double f1 = f(Instant{t1});
-    if (f1 == f0) break;
-    const double t2 = t1 - f1 * (t1 - t0) / (f1 - f0);
-    t0 = t1;
-    f0 = f1;
-    t1 = t2;
-    if (std::abs(t1 - t0) < 1e-6) break;  // the last step under 0.1 s, the error far less
-  }
-  return Instant{t1};
-}
-
 double decimalYear(double jd) { return 2000.0 + (jd - kJ2000) / 365.2425; }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "almanac/cycle.h"
 
@@ -39,6 +42,30 @@ double sunApparentLongitude(Instant t);
 // the ELP-2000/82 main series as truncated by Meeus (Astronomical Algorithms,
 // ch. 47), with nutation in longitude.
 double moonApparentLongitude(Instant t);
+
+// Finds the instant near `guess` (a Julian day in TT) at which f, an angle in
+// degrees continuous near its zero, is zero, by the secant method; `rate` is
+// f's typical speed in degrees a day. Converged when a step is under 1e-6 day
+// (0.1 s). Throws std::runtime_error naming the guess when the search does not
+// converge in 20 steps or meets a flat stretch, rather than give its last guess.
+template <class F>
+Instant findRoot(F f, double guess, double rate) {
+  double t0 = guess;
+  double f0 = f(Instant{t0});
+  double t1 = t0 - f0 / rate;
+  for (int i = 0; i < 20; ++i) {
+    const double f1 = f(Instant{t1});
+    if (f1 == 0) return Instant{t1};
+    if (f1 == f0) break;
+    const double t2 = t1 - f1 * (t1 - t0) / (f1 - f0);
+    t0 = t1;
+    f0 = f1;
+    t1 = t2;
+    if (std::abs(t1 - t0) < 1e-6) return Instant{t1};
+  }
+  throw std::runtime_error("the search for an instant near JD " + std::to_string(guess) +
+                           " (TT) did not converge");
+}
 
 // The instant at which the Sun's apparent longitude reaches `term`'s
 // longitude in the Gregorian year `year`.

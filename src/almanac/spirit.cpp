@@ -199,13 +199,12 @@ static_assert(kWuXu.size() == 4);
 constexpr std::array<std::string_view, 4> kBaFeng{"丁丑丁巳", "甲申甲辰", "丁未丁亥", "甲戌甲寅"};
 static_assert(kBaFeng.size() == 4);
 
-// 卷九 立成 (卷五 八专, 触水龙, 无禄, 鸣吠, 鸣吠对): fixed stem-branch days.
+// 卷九 立成 (卷五 八专, 触水龙, 鸣吠, 鸣吠对): fixed stem-branch days.
 constexpr std::string_view kBaZhuan = "甲寅丁未己未庚申癸丑";
 constexpr std::string_view kChuShuiLong = "丙子癸未癸丑";
-constexpr std::string_view kWuLu = "甲辰乙巳丙申丁亥戊戌己丑庚辰辛巳壬申癸亥";
 constexpr std::string_view kMingFei = "甲午丙午庚午壬午甲申丙申庚申壬申乙酉丁酉己酉辛酉癸酉";
 constexpr std::string_view kMingFeiDui = "丙子庚子壬子甲寅丙寅庚寅壬寅乙卯丁卯辛卯癸卯";
-static_assert(listValid(kBaZhuan) && listValid(kChuShuiLong) && listValid(kWuLu) &&
+static_assert(listValid(kBaZhuan) && listValid(kChuShuiLong) &&
               listValid(kMingFei) && listValid(kMingFeiDui));
 
 // 卷五 解神: 正二月申 三四月戌 五六月子 七八月寅 九十月辰 十一月十二月午.
@@ -402,17 +401,6 @@ static_assert(kQingLongStart.size() == 12);
 
 // ---- 卷九 立成: spirits by the date -----------------------------------------------------
 
-// 卷九 上朔: 甲年癸亥 乙年己巳 丙年乙亥 丁年辛巳 戊年丁亥 己年癸巳 庚年己亥 辛年乙巳 壬年辛亥 癸年丁巳.
-constexpr std::array<StemBranch, 10> kShangShuo{pillarOf("癸亥"), pillarOf("己巳"), pillarOf("乙亥"),
-                                                pillarOf("辛巳"), pillarOf("丁亥"), pillarOf("癸巳"),
-                                                pillarOf("己亥"), pillarOf("乙巳"), pillarOf("辛亥"),
-                                                pillarOf("丁巳")};
-static_assert(kShangShuo.size() == 10);
-
-// 卷九 反支: 子丑朔六日 寅卯朔五日 辰巳朔四日 午未朔三日 申酉朔二日 戌亥朔一日 (by the branch of 初一).
-constexpr std::array<int, 12> kFanZhiDay{6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1};
-static_assert(kFanZhiDay.size() == 12);
-
 // 卷九 长星 短星, by lunar month (two days in 八月 and 九月; 0 = none).
 struct TwoDays {
   int first;
@@ -573,7 +561,6 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   on(Spirit::BaFeng, listHoldsRuntime(kBaFeng[q], d));
   on(Spirit::ChuShuiLong, listHoldsRuntime(kChuShuiLong, d));
   on(Spirit::BaZhuan, listHoldsRuntime(kBaZhuan, d));
-  on(Spirit::WuLu, listHoldsRuntime(kWuLu, d));
   on(Spirit::ChongRi, br == Branch(5) || br == Branch(11));  // 卷五 重日: 巳亥日
   on(Spirit::WuHe, br == Branch(2) || br == Branch(3));      // 卷五 五合: 寅卯日
   on(Spirit::WuLi, br == Branch(8) || br == Branch(9));      // 卷五 五离: 申酉日
@@ -702,8 +689,6 @@ DayFacts factsOf(Day day) {
   f.daysToSeasonStart = daysToNext(day, {2, 8, 14, 20});
   f.daysToMidSeason = daysToNext(day, {5, 11, 17, 23});
   f.lunar = lunarDate(day);
-  f.lunarMonthDays = lunarMonthLength(day);
-  f.newMoonBranch = f.day.branch().next(-(f.lunar.day - 1));
   return f;
 }
 
@@ -724,14 +709,6 @@ SpiritSet spiritsOn(const DayFacts& f) {
   if (f.daysSinceSectional == kQiWangWangDays[m] ||
       f.daysSincePreviousSectional == kQiWangWangDays[(m + 11) % 12])
     s.insert(Spirit::QiWangWang);
-  // 卷九 上朔.
-  if (kShangShuo[static_cast<std::size_t>(f.year.stem().index())] == f.day)
-    s.insert(Spirit::ShangShuo);
-  // 卷九 反支.
-  if (f.lunar.day == kFanZhiDay[static_cast<std::size_t>(f.newMoonBranch.index())])
-    s.insert(Spirit::FanZhi);
-  // 卷十 晦日 (with 上朔 四离 四绝): the last day of the lunar month.
-  if (f.lunar.day == f.lunarMonthDays) s.insert(Spirit::HuiRi);
   // 卷九 长星 短星.
   if (f.lunar.month >= 1 && f.lunar.month <= 12) {
     const std::size_t lm = static_cast<std::size_t>(f.lunar.month - 1);

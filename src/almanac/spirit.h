@@ -13,7 +13,13 @@
 //
 // Some members are not printed in the lists but still carry 宜忌 in 卷十: the
 // twelve 建除 officers and the 宝义制专伐 days (the day header shows them),
-// 土王用事 and 晦日. `SpiritInfo::listed` tells them apart.
+// and 土王用事. `SpiritInfo::listed` tells them apart.
+//
+// The lists are those of a perpetual almanac (万年书): the 12 × 60 grid of the
+// month tables and the spirits the month preambles name by the date. What
+// 卷十 leaves to 临时选用 because the month tables and the 万年书 cannot carry
+// it (无禄日 按: 月表与万年书俱不论无禄日; 反支: 以下诸日皆每年不同亦月表万年书
+// 所不能载: 反支, 上朔, 晦日, …) is not placed.
 #pragma once
 
 #include <array>
@@ -178,9 +184,6 @@ enum class Spirit : std::uint8_t {
   YinYangJuCuo,     // 阴阳俱错
   JueYin,           // 绝阴
   JueYang,          // 绝阳
-  WuLu,             // 无禄
-  FanZhi,           // 反支
-  ShangShuo,        // 上朔
   SiLi,             // 四离
   SiJue,            // 四绝
   ChangXing,        // 长星
@@ -204,10 +207,9 @@ enum class Spirit : std::uint8_t {
   ZhuanDay,       // 专日
   FaDay,          // 伐日
   TuWangYongShi,  // 土王用事
-  HuiRi,          // 晦日: the last day of a lunar month
 };
 
-inline constexpr std::size_t kSpiritCount = static_cast<std::size_t>(Spirit::HuiRi) + 1;
+inline constexpr std::size_t kSpiritCount = static_cast<std::size_t>(Spirit::TuWangYongShi) + 1;
 
 enum class Nature : std::uint8_t { auspicious, inauspicious };
 
@@ -293,8 +295,7 @@ inline constexpr std::array<SpiritInfo, kSpiritCount> kSpiritInfo{{
     {"三阴", Nature::inauspicious, true},  {"阳错", Nature::inauspicious, true},
     {"阴错", Nature::inauspicious, true},  {"阴阳俱错", Nature::inauspicious, true},
     {"绝阴", Nature::inauspicious, true},  {"绝阳", Nature::inauspicious, true},
-    {"无禄", Nature::inauspicious, true},  {"反支", Nature::inauspicious, true},
-    {"上朔", Nature::inauspicious, true},  {"四离", Nature::inauspicious, true},
+    {"四离", Nature::inauspicious, true},
     {"四绝", Nature::inauspicious, true},  {"长星", Nature::inauspicious, true},
     {"短星", Nature::inauspicious, true},  {"建日", Nature::inauspicious, false},
     {"除日", Nature::auspicious, false},  {"满日", Nature::inauspicious, false},
@@ -306,7 +307,6 @@ inline constexpr std::array<SpiritInfo, kSpiritCount> kSpiritInfo{{
     {"义日", Nature::auspicious, false},  {"制日", Nature::auspicious, false},
     {"专日", Nature::inauspicious, false},  {"伐日", Nature::inauspicious, false},
     {"土王用事", Nature::inauspicious, false},
-    {"晦日", Nature::inauspicious, false},
 }};
 // clang-format on
 static_assert(kSpiritInfo.size() == kSpiritCount);
@@ -350,9 +350,7 @@ struct DayFacts {
   int daysSincePreviousSectional = 0;  // days since the sectional term of the month before
   int daysToSeasonStart = 0;  // days until the next 四立 (立春 立夏 立秋 立冬); 1 = the next day
   int daysToMidSeason = 0;  // days until the next 二分二至 (春分 夏至 秋分 冬至); 1 = the next day
-  LunarDate lunar;          // the lunar date
-  int lunarMonthDays = 30;  // the length of its lunar month (29 or 30)
-  Branch newMoonBranch;     // the branch of the day of this lunar month's 初一
+  LunarDate lunar;  // the lunar date
 };
 
 // The facts of a civil day. Throws std::out_of_range outside the supported years.

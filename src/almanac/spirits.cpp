@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "almanac/activity_judge.h"
+#include "almanac/pillars.h"
 #include "almanac/spirit.h"
 
 namespace mirvel::almanac {
@@ -63,9 +64,16 @@ std::string explainDay(Day day) {
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+  // Whether the month's principal term (中气) has come; the judgement asks only
+  // in the months of 霜降 and 雨水, the explanation tells it for every month.
+  // The 子 month of the first days of 1900 began in December 1899, 冬至 passed.
+  const AlmanacMonth month = almanacMonthOf(day);
+  const int startYear = static_cast<int>(std::chrono::year_month_day{month.start}.year());
+  const bool afterPrincipal =
+      startYear < kFirstYear || day >= termDay(startYear, SolarTerm(month.term.index() + 1));
   out += std::string(date) + "  " + std::string(context.day.stem().name()) +
          std::string(context.day.branch().name()) + "日  " + std::string(context.month.name()) +
-         "月" + (context.afterPrincipalTerm ? "（中气后）" : "（中气前）") + "\n";
+         "月" + (afterPrincipal ? "（中气后）" : "（中气前）") + "\n";
   out += "吉神: " + spiritNames(context.spirits, Nature::auspicious) + "\n";
   out += "凶神: " + spiritNames(context.spirits, Nature::inauspicious) + "\n";
   std::string unlisted;
@@ -75,7 +83,9 @@ std::string explainDay(Day day) {
     unlisted += infoOf(s).name;
   });
   out += "日值: " + unlisted + "\n";
-  out += "等第: " + std::string(nameOf(j.grade)) + "\n";
+  out += "等第: " + std::string(nameOf(j.grade));
+  if (!j.decidedBy.empty()) out += "（" + std::string(j.decidedBy) + " 诸事皆忌）";
+  out += "\n";
   out += "所忌之神 (卷十 宜忌):\n";
   for (const Verdict& v : j.verdicts) {
     out += "  " + std::string(v.who) + ": " + std::string(nameOf(v.outcome));
@@ -90,10 +100,11 @@ std::string explainDay(Day day) {
     const auto a = static_cast<Activity>(i);
     if (!j.favoured.contains(a) && !j.avoid.contains(a)) continue;
     std::string favour;
-    (kAffairRules[static_cast<std::size_t>(i)].favour & mask).forEach([&](Spirit s) {
+    (favouringSpirits(a) & mask).forEach([&](Spirit s) {
       favour += favour.empty() ? "" : " ";
       favour += infoOf(s).name;
     });
+    if (favour.empty() && leadOf(a) != a) favour = "与" + std::string(nameOf(leadOf(a))) + "同";
     std::string against;
     for (const Verdict& v : j.verdicts) {
       if (!v.forbidden.contains(a)) continue;

@@ -15,8 +15,7 @@ namespace mirvel::almanac {
 namespace {
 
 std::string readJuan(const char* name) {
-  const std::string path =
-      std::string(MIRVEL_TESTDATA_DIR) + "/xieji-bianfang-shu/simp/" + name;
+  const std::string path = std::string(MIRVEL_TESTDATA_DIR) + "/xieji-bianfang-shu/simp/" + name;
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::stringstream s;

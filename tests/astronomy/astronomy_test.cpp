@@ -163,9 +163,11 @@ TEST(Astronomy, CivilDayUsesTheTimeOfTheYear) {
     sys_days civilDay;
   };
   const Case kCases[] = {
-      {1913y / 6 / 1, 1913y / 6 / 2},                                    // UTC+8
-      {1914y / 6 / 1, 1914y / 6 / 1},                                    // local mean time
-      {1927y / 9 / 7, 1927y / 9 / 7},   {1929y / 6 / 1, 1929y / 6 / 2},  // UTC+8 again
+      {1913y / 6 / 1, 1913y / 6 / 2},  // UTC+8
+      {1914y / 6 / 1, 1914y / 6 / 1},  // local mean time
+      {1927y / 9 / 7, 1927y / 9 / 7},
+      {1928y / 12 / 30, 1928y / 12 / 30},  // 1928, the last year of local mean time
+      {1929y / 6 / 1, 1929y / 6 / 2},      // UTC+8 again
       {2057y / 9 / 28, 2057y / 9 / 29},
   };
   for (const Case& c : kCases) {
@@ -173,5 +175,36 @@ TEST(Astronomy, CivilDayUsesTheTimeOfTheYear) {
         << "16:10 UT on " << iso(c.utDay);
   }
   EXPECT_EQ(chinaUtcOffsetSeconds(1920), 7 * 3600 + 45 * 60 + 40);
+  EXPECT_EQ(chinaUtcOffsetSeconds(1928), 7 * 3600 + 45 * 60 + 40);
+  EXPECT_EQ(chinaUtcOffsetSeconds(1913), 8 * 3600);
+  EXPECT_EQ(chinaUtcOffsetSeconds(1929), 8 * 3600);
   EXPECT_EQ(chinaUtcOffsetSeconds(1949), 8 * 3600);
 }
+
+namespace mirvel::almanac {
+namespace {
+
+// The root finder reports a search that does not converge instead of handing
+// back its last guess as an instant.
+TEST(Astronomy, RootFinderReportsAFailureToConverge) {
+  // A straight line converges at once: the instant 0.25 day after the guess.
+  const Instant found =
+      findRoot([](Instant t) { return (t.jdTT - 2451545.25) * 1.0; }, 2451545.0, 1.0);
+  EXPECT_NEAR(found.jdTT, 2451545.25, 1e-9);
+  // No zero at all (a constant angle): a flat stretch.
+  EXPECT_THROW(findRoot([](Instant) { return 3.0; }, 2451545.0, 1.0), std::runtime_error);
+  // The secant method flies apart on a cube root: twenty steps without converging.
+  EXPECT_THROW(findRoot([](Instant t) { return std::cbrt(t.jdTT - 2451545.3); }, 2451545.0, 1.0),
+               std::runtime_error);
+  try {
+    findRoot([](Instant) { return 3.0; }, 2451545.0, 1.0);
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("2451545"), std::string::npos) << e.what();
+  }
+  // Every term and new moon of the supported years is found.
+  for (int y = 1900; y <= 2100; y += 20)
+    for (int t = 0; t < 24; ++t) EXPECT_NO_THROW(solarTermInstant(y, SolarTerm(t))) << y;
+}
+
+}  // namespace
+}  // namespace mirvel::almanac

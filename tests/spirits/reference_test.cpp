@@ -117,7 +117,8 @@ const std::map<std::string, std::string> kLibraryNames{
     {"小会", "阴阳小会"},  // 卷四 heading 阴阳小会; 卷十 月厌 为阴阳小会
 };
 
-// Spirits that depend on the date, not on the month branch and day alone.
+// Spirits that depend on the date, not on the month branch and day alone (上朔 and
+// 反支 the library gives, a perpetual almanac does not carry: 卷十 反支).
 const std::set<std::string_view> kDateSpirits{"四离", "四绝", "气往亡", "上朔",
                                               "反支", "长星", "短星"};
 

@@ -340,7 +340,6 @@ const std::vector<RuleCase> kRuleCases{
     {"卷九 立成 鸣吠", Spirit::MingFei, "亥",
      "甲午丙午庚午壬午甲申丙申庚申壬申乙酉丁酉己酉辛酉癸酉"},
     {"卷九 立成 鸣吠对", Spirit::MingFeiDui, "亥", "丙子庚子壬子甲寅丙寅庚寅壬寅乙卯丁卯辛卯癸卯"},
-    {"卷九 立成 无禄", Spirit::WuLu, "未", "甲辰乙巳丙申丁亥戊戌己丑庚辰辛巳壬申癸亥"},
 };
 
 std::set<std::string> expectedDays(std::string_view days) {
@@ -431,35 +430,6 @@ TEST(SpiritsByTheDate, SiLiAndSiJueFallTheDayBeforeTheirTerms) {
   }
 }
 
-TEST(SpiritsByTheDate, ShangShuoFollowsTheYearStem) {
-  // 卷九 上朔: 甲年癸亥 乙年己巳 … 癸年丁巳.
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"甲子", "癸亥"}, {"乙丑", "己巳"}, {"庚午", "己亥"}, {"癸巳", "丁巳"}};
-  for (const auto& [year, day] : cases) {
-    for (int d = 0; d < 60; ++d) {
-      DayFacts f = plainFacts(Branch(0), StemBranch(d));
-      f.year = pillarNamed(year);
-      EXPECT_EQ(spiritsOn(f).contains(Spirit::ShangShuo), nameOf(StemBranch(d)) == day)
-          << year << " " << d;
-    }
-  }
-}
-
-TEST(SpiritsByTheDate, FanZhiCountsFromTheBranchOfTheFirstDay) {
-  // 卷九 反支: 子丑朔六日 寅卯朔五日 辰巳朔四日 午未朔三日 申酉朔二日 戌亥朔一日.
-  const std::vector<std::pair<int, int>> firstBranchAndDay{{0, 6}, {3, 5}, {4, 4},
-                                                           {7, 3}, {8, 2}, {11, 1}};
-  for (const auto& [branch, day] : firstBranchAndDay)
-    for (int lunarDay = 1; lunarDay <= 30; ++lunarDay) {
-      DayFacts f = plainFacts(Branch(0), StemBranch(0));
-      f.newMoonBranch = Branch(branch);
-      f.lunar.month = 3;
-      f.lunar.day = lunarDay;
-      EXPECT_EQ(spiritsOn(f).contains(Spirit::FanZhi), lunarDay == day)
-          << branch << " " << lunarDay;
-    }
-}
-
 TEST(SpiritsByTheDate, ChangXingAndDuanXingByLunarMonthAndDay) {
   // 卷九: 长星 正月七日 八月二日五日; 短星 正月二十一日 九月十六日十七日.
   struct Case {
@@ -501,23 +471,22 @@ TEST(SpiritsOfRealDays, FactsOfKnownDays) {
   EXPECT_EQ(nameOf(f.day), "丙申");
   EXPECT_EQ(f.lunar.month, 1);
   EXPECT_EQ(f.lunar.day, 8);
-  EXPECT_EQ(f.newMoonBranch, StemBranch::of(Stem(2), Branch(8)).next(-7).branch());
   // 立春 2011-02-04: six days since; 春分 2011-03-21.
   EXPECT_EQ(f.daysSinceSectional, 6);
   EXPECT_EQ(f.daysToMidSeason, 39);
   // The example day of the almanac file's description (月破 大耗 五离; 月德 四相 普护), which
   // the reference library gives in full; the book adds 天牢 (卷七: 寅月 青龙起子, 申 is the
-  // ninth) and 无禄 (卷九 立成: 丙申).
+  // ninth). 丙申 is a 无禄 day (卷九 立成), which a perpetual almanac does not carry (卷十
+  // 无禄日 按: 月表与万年书俱不论无禄日临时选用).
   const SpiritSet s = spiritsOn(f);
-  EXPECT_EQ(spiritNames(s, Nature::inauspicious), "月破 大耗 五离 天牢 无禄");
+  EXPECT_EQ(spiritNames(s, Nature::inauspicious), "月破 大耗 五离 天牢");
   EXPECT_EQ(spiritNames(s, Nature::auspicious), "月德 月恩 四相 驿马 天后 普护 解神 除神 鸣吠");
 }
 
 TEST(SpiritsOfRealDays, WholeRangeCountsOfDateSpirits) {
   // Every Gregorian year of 1900–2100 has four 四离, four 四绝 and 4 × 18 days of
-  // 土王用事; 晦日 is the day before each 初一.
+  // 土王用事.
   using namespace std::chrono;
-  bool lastWasHui = false;
   for (int y = 1900; y <= 2100; ++y) {
     int siLi = 0, siJue = 0, tuWang = 0;
     for (sys_days d = sys_days{year{y} / January / 1}; d <= sys_days{year{y} / December / 31};
@@ -527,10 +496,6 @@ TEST(SpiritsOfRealDays, WholeRangeCountsOfDateSpirits) {
       siLi += s.contains(Spirit::SiLi) ? 1 : 0;
       siJue += s.contains(Spirit::SiJue) ? 1 : 0;
       tuWang += s.contains(Spirit::TuWangYongShi) ? 1 : 0;
-      if (d != sys_days{1900y / January / 1}) {
-        ASSERT_EQ(lastWasHui, f.lunar.day == 1) << d.time_since_epoch().count();
-      }
-      lastWasHui = s.contains(Spirit::HuiRi);
     }
     EXPECT_EQ(siLi, 4) << y;
     EXPECT_EQ(siJue, 4) << y;
