@@ -67,8 +67,7 @@ inline std::filesystem::path JetFixture(const std::string& name) {
 inline ReferenceRead ReadWithJetReader(const std::filesystem::path& file,
                                        const std::string& table) {
   std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+  platform::jet::Buffer bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const platform::jet::File jet(std::move(bytes));
   ReferenceRead read;
   for (const auto& name : jet.TableNames())
@@ -77,9 +76,11 @@ inline ReferenceRead ReadWithJetReader(const std::filesystem::path& file,
   if (!page) throw std::runtime_error("the Jet reader finds no table " + table);
   const auto def = jet.ReadTableDef(*page, table);
   for (const auto& c : def.columns) read.columns.push_back(c.name);
+  std::size_t budget = jet.LongValueBudget();
   jet.ScanRows(def, [&](platform::jet::RowPlace, const platform::jet::RowView& row) {
     auto& values = read.rows.emplace_back();
-    for (std::size_t i = 0; i < def.columns.size(); ++i) values.push_back(jet.ValueOf(def, row, i));
+    for (std::size_t i = 0; i < def.columns.size(); ++i)
+      values.push_back(jet.ValueOf(def, row, i, budget));
   });
   return read;
 }

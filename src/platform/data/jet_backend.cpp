@@ -90,7 +90,7 @@ class JetBackend final : public Backend {
     }
   }
 
-  std::vector<std::uint8_t> ReadWholeFile() const {
+  jet::Buffer ReadWholeFile() const {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file_, ec);
     if (ec) Fail("the file cannot be read (" + ec.message() + ").");
@@ -100,7 +100,7 @@ class JetBackend final : public Backend {
            " MB an almanac file can be; it is not read.");
     std::ifstream in(file_, std::ios::binary);
     if (!in) Fail("the file cannot be read.");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    jet::Buffer bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     if (in.bad()) Fail("the file cannot be read.");
     bytes.resize(static_cast<std::size_t>(in.gcount()));  // a file that shrank meanwhile
@@ -148,9 +148,11 @@ class JetBackend final : public Backend {
 
     // One pass over the table, reading only the key column.
     std::uint32_t rows = 0;
+    std::size_t budget = jet_->LongValueBudget();
+    index.first.reserve(std::min<std::size_t>(table.rowCount, jet_->RowSlots(table)));
     jet_->ScanRows(table, [&](jet::RowPlace place, const jet::RowView& row) {
       ++rows;
-      auto value = jet_->ValueOf(table, row, index.keyColumn);
+      auto value = jet_->ValueOf(table, row, index.keyColumn, budget);
       if (value && !value->empty()) index.first.try_emplace(std::move(*value), place);
     });
     if (rows != table.rowCount)
@@ -167,8 +169,9 @@ class JetBackend final : public Backend {
               "\" cannot be found again");
     Row out;
     out.reserve(index.table.columns.size());
+    std::size_t budget = jet_->LongValueBudget();
     for (std::size_t i = 0; i < index.table.columns.size(); ++i)
-      out.push_back(jet_->ValueOf(index.table, *row, i));
+      out.push_back(jet_->ValueOf(index.table, *row, i, budget));
     return out;
   }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace mirvel::platform::jet {
 namespace {
@@ -280,7 +281,7 @@ std::string TextOf(Bytes bytes) {
   return out;
 }
 
-File::File(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
+File::File(Buffer bytes) : bytes_(std::move(bytes)) {
   if (bytes_.size() < kPageSize || bytes_.size() % kPageSize != 0)
     Fail("its size, " + std::to_string(bytes_.size()) +
          " bytes, is not a whole number of 4096-byte pages");
@@ -519,6 +520,15 @@ void File::ScanRows(const TableDef& table,
   }
 }
 
+std::size_t File::RowSlots(const TableDef& table) const {
+  std::size_t slots = 0;
+  for (const std::uint32_t pageNumber : UsedPages(table)) {
+    const Bytes page = Page(pageNumber);
+    if (IsDataPageOf(page, table.page)) slots += U16(page, kRowCountAt, "a row count");
+  }
+  return slots;
+}
+
 std::optional<RowView> File::RowAt(const TableDef& table, RowPlace place) const {
   if (place.page >= pageCount_) return std::nullopt;
   const Bytes page = Page(place.page);
@@ -581,12 +591,18 @@ std::span<const std::uint8_t> File::LongValueRow(std::uint32_t pointer) const {
   return row.bytes;
 }
 
-std::string File::MemoBytes(const TableDef& table, const Column& column, Bytes field) const {
+std::string File::MemoBytes(const TableDef& table, const Column& column, Bytes field,
+                            std::size_t& budget) const {
   const std::string where = "a value of column \"" + column.name + "\" of table \"" + table.name;
   const std::uint32_t word = U32(field, 0, "a memo value's header");
   const std::size_t length = word & kLongValueLengthMask;
   if (field.size() < kLongValueHeader) Fail(where + "\" is cut short");
   if (length > bytes_.size()) Fail(where + "\" is longer than the whole file");
+  if (!(word & kInlineLongValue)) {
+    if (length > budget)
+      Fail(where + "\" is read from long-value pages that other values use as well");
+    budget -= length;
+  }
   if (word & kInlineLongValue) {
     if (word & kSingleLongValuePage) Fail(where + "\" is of an unknown kind");
     const Bytes data = Slice(field, kLongValueHeader, length, "a memo value");
@@ -617,6 +633,12 @@ std::string File::MemoBytes(const TableDef& table, const Column& column, Bytes f
 }
 
 Value File::ValueOf(const TableDef& table, const RowView& row, std::size_t index) const {
+  std::size_t budget = LongValueBudget();
+  return ValueOf(table, row, index, budget);
+}
+
+Value File::ValueOf(const TableDef& table, const RowView& row, std::size_t index,
+                    std::size_t& budget) const {
   const Column& column = table.columns.at(index);
   const auto field = FieldBytes(table, row, column);
   if (!field) return std::nullopt;
@@ -627,7 +649,7 @@ Value File::ValueOf(const TableDef& table, const RowView& row, std::size_t index
   switch (column.type) {
     case ColumnType::text: return TextOf(b);
     case ColumnType::memo: {
-      const std::string bytes = MemoBytes(table, column, b);
+      const std::string bytes = MemoBytes(table, column, b, budget);
       return TextOf(Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
     case ColumnType::boolean: return std::string(b.empty() ? "0" : "1");
@@ -645,7 +667,7 @@ Value File::ValueOf(const TableDef& table, const RowView& row, std::size_t index
     case ColumnType::doubleFloat: need(8); return Shortest(LittleEndian<double>(b));
     case ColumnType::dateTime: need(8); return DateTimeText(LittleEndian<double>(b));
     case ColumnType::ole: {
-      const std::string bytes = MemoBytes(table, column, b);
+      const std::string bytes = MemoBytes(table, column, b, budget);
       return Hex(Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
     case ColumnType::binary:

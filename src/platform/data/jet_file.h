@@ -16,16 +16,43 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace mirvel::platform::jet {
 
 inline constexpr std::size_t kPageSize = 4096;
+
+// An allocator that leaves new elements uninitialised: a file's bytes are read
+// over them at once, and zeroing tens of megabytes first would only cost time.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <typename U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The bytes of a whole file.
+using Buffer = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
 
 // The bytes contradict the format; what() says where.
 class Damaged : public std::runtime_error {
@@ -95,7 +122,7 @@ using Value = std::optional<std::string>;  // UTF-8 text; std::nullopt is NULL
 class File {
  public:
   // Checks the header page and reads the catalog. The bytes are the whole file.
-  explicit File(std::vector<std::uint8_t> bytes);
+  explicit File(Buffer bytes);
 
   std::uint32_t PageCount() const { return pageCount_; }
 
@@ -106,6 +133,10 @@ class File {
   std::vector<std::string> TableNames() const;
 
   TableDef ReadTableDef(std::uint32_t page, std::string_view name) const;
+
+  // How many rows the data pages of `table` list, deleted ones included: as
+  // many rows as the file can hold for it, whatever its definition claims.
+  std::size_t RowSlots(const TableDef& table) const;
 
   // Calls `visit` for every row of `table` in table order: its data pages in
   // the order of its usage map, each page's rows in slot order, deleted rows
@@ -118,7 +149,18 @@ class File {
   std::optional<RowView> RowAt(const TableDef& table, RowPlace place) const;
 
   // The value of column `column` of `table` in `row`, as text.
+  //
+  // Memo and OLE values on long-value pages are charged to `budget`, in
+  // bytes, which a reader of many values keeps across them: in a whole file
+  // each long value belongs to one row, so reading every value of a table
+  // never reads more long-value bytes than the file holds, and rows that share
+  // one long value many times over (which would read it again for each) are
+  // damage. The overload without a budget gives each call the file's size.
+  Value ValueOf(const TableDef& table, const RowView& row, std::size_t column,
+                std::size_t& budget) const;
   Value ValueOf(const TableDef& table, const RowView& row, std::size_t column) const;
+  // A budget of long-value bytes for reading many values: the file's size.
+  std::size_t LongValueBudget() const { return bytes_.size(); }
 
  private:
   struct TableEntry {
@@ -134,11 +176,11 @@ class File {
   std::optional<std::span<const std::uint8_t>> FieldBytes(const TableDef& table, const RowView& row,
                                                           const Column& column) const;
   std::string MemoBytes(const TableDef& table, const Column& column,
-                        std::span<const std::uint8_t> field) const;
+                        std::span<const std::uint8_t> field, std::size_t& budget) const;
   std::span<const std::uint8_t> LongValueRow(std::uint32_t pointer) const;
   void ReadCatalog();
 
-  std::vector<std::uint8_t> bytes_;
+  Buffer bytes_;
   std::uint32_t pageCount_ = 0;
   std::vector<TableEntry> tables_;
 };
