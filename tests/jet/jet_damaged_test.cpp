@@ -80,6 +80,77 @@ TEST(JetDamagedFiles, EachFailsEveryLookupNamingTheFileAndTheFault) {
   }
 }
 
+std::uint16_t Get16(const std::string& b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                    (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+std::string With16(std::string b, std::size_t at, std::uint16_t v) {
+  b[at] = static_cast<char>(v & 0xFF);
+  b[at + 1] = static_cast<char>(v >> 8);
+  return b;
+}
+std::string With32(std::string b, std::size_t at, std::uint32_t v) {
+  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  return b;
+}
+
+// Damage aimed at each structure the reader walks, in a file of our writer
+// (page 1 the usage maps, 2 and 3 the catalog, 4 hdrl's definition, 5 its
+// rows): each is reported as damage, never read as other rows or past a page.
+TEST(JetDamagedFiles, DamageToEachStructureIsReportedAsDamage) {
+  std::vector<std::optional<std::string>> day(11, "x");
+  day[0] = "2011-02-10";
+  const std::string good = jet4::Build(
+      {{"hdrl",
+        {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
+        {day, day, day}}});
+  constexpr std::size_t kPage = jet4::kPageSize;
+  const std::size_t usageMaps = 1 * kPage, catalogRows = 3 * kPage, hdrlDef = 4 * kPage,
+                    hdrlRows = 5 * kPage;
+  const std::size_t firstRow = hdrlRows + Get16(good, hdrlRows + 14);  // ends at the page's end
+  const std::size_t hdrlUsedMap = usageMaps + Get16(good, usageMaps + 14 + 2 * 3);
+  const std::size_t hdrlCatalogRow = catalogRows + Get16(good, catalogRows + 14 + 2 * 4);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"a row offset inside the page header", With16(good, hdrlRows + 14, 5),
+       "lies outside its page's free space"},
+      {"a row count larger than a page holds", With16(good, hdrlRows + 12, 0xFFFF),
+       "counts more rows than it can hold"},
+      {"a row marked as moved to a page that does not exist",
+       With32(
+           With16(good, hdrlRows + 14, static_cast<std::uint16_t>(0x4000 | (firstRow - hdrlRows))),
+           firstRow, 0x7FFFFF00u),
+       "page 8388607 is named but the file has"},
+      {"a variable column's offset past its row", With16(good, kPage * 6 - 2 - 2 - 2, 0x0FFF),
+       "a value of column \"gn\" lies outside its row"},
+      {"a definition continued on itself", With32(good, hdrlDef + 4, 4),
+       "goes round in a circle of pages"},
+      {"a definition counting more columns than it holds", With16(good, hdrlDef + 0x2D, 0xFFFF),
+       "counts more columns or indexes than it holds"},
+      {"a usage map starting past the file's end", With32(good, hdrlUsedMap + 1, 0x00FFFFFF),
+       "the usage map of table \"hdrl\" names page"},
+      {"a catalog entry naming the usage map page as hdrl's definition",
+       With32(good, hdrlCatalogRow + 2, 1), "(page 1) is not a table definition page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempProgramDir dir;
+    const auto file = dir.path() / "almanac.mdb";
+    std::ofstream(file, std::ios::binary)
+        .write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    StoreOn store(file);
+    for (const char* key : kKeys) {
+      const std::string message = ReadFailure(store.query, key);
+      EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+      EXPECT_NE(message.find("the file is damaged"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+  }
+}
+
 // A Memo of 100,000 characters on long-value pages was cut to the 16 KiB of a
 // bind buffer without an error; it reads whole, and the days around it as well.
 TEST(JetDamagedFiles, AMemoOver16KiBIsReadWhole) {
