@@ -117,6 +117,10 @@ TEST(JetDamagedFiles, DamageToEachStructureIsReportedAsDamage) {
   } cases[] = {
       {"a row offset inside the page header", With16(good, hdrlRows + 14, 5),
        "lies outside its page's free space"},
+      // Found by reading the code: the end of a row is the offset of the one
+      // before, whose 13 bits reach past the page; it was taken unchecked.
+      {"a deleted row's offset past the page's end, where the next row then ended",
+       With16(good, hdrlRows + 14, 0x8000 | 0x1F00), "page 5: row 1 lies outside"},
       {"a row count larger than a page holds", With16(good, hdrlRows + 12, 0xFFFF),
        "counts more rows than it can hold"},
       {"a row marked as moved to a page that does not exist",

@@ -473,7 +473,7 @@ Slot SlotOf(Bytes page, std::uint32_t pageNumber, std::uint16_t slot, bool evenD
       slot == 0
           ? kPageSize
           : U16(page, kRowOffsetsAt + 2 * (std::size_t{slot} - 1), "a row offset") & kRowOffsetMask;
-  if (start < kRowOffsetsAt + 2 * std::size_t{rows} || start >= end)
+  if (start < kRowOffsetsAt + 2 * std::size_t{rows} || start >= end || end > kPageSize)
     Fail("page " + std::to_string(pageNumber) + ": row " + std::to_string(slot) +
          " lies outside its page's free space");
   out.bytes = page.subspan(start, end - start);
