@@ -24,9 +24,6 @@ ReferenceRead ReadWithLibmdb(const std::filesystem::path& file, const std::strin
     if (mdb->iconv_in != reinterpret_cast<iconv_t>(-1)) iconv_close(mdb->iconv_in);
     mdb->iconv_in = utf8;
   }
-  // Memo values are read up to the bind size: make it larger than any value of the tests.
-  constexpr std::size_t kBindSize = 4 * 1024 * 1024;
-  mdb_set_bind_size(mdb.get(), kBindSize);
   if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) fail("no catalog");
 
   ReferenceRead read;
@@ -40,7 +37,15 @@ ReferenceRead ReadWithLibmdb(const std::filesystem::path& file, const std::strin
   if (!t) fail("no table " + table);
   std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> guard(t, mdb_free_tabledef);
   if (!mdb_read_columns(t)) fail("cannot read the columns of " + table);
-  std::vector<std::vector<char>> values(t->num_cols, std::vector<char>(kBindSize));
+  // Memo values are read up to the bind size: larger than any Memo of the tests
+  // when the table has one (libmdb fills the whole buffer for every value, so
+  // it is kept at its default otherwise).
+  std::size_t bindSize = MDB_BIND_SIZE;
+  for (unsigned int i = 0; i < t->num_cols; ++i)
+    if (static_cast<const MdbColumn*>(g_ptr_array_index(t->columns, i))->col_type == MDB_MEMO)
+      bindSize = 1024 * 1024;
+  mdb_set_bind_size(mdb.get(), bindSize);
+  std::vector<std::vector<char>> values(t->num_cols, std::vector<char>(bindSize));
   std::vector<int> lengths(t->num_cols, 0);
   for (unsigned int i = 0; i < t->num_cols; ++i) {
     read.columns.emplace_back(
