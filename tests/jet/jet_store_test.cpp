@@ -41,7 +41,7 @@ TEST(JetRefusedFiles, FailNamingTheFileAndWhatIsWrong) {
   } cases[] = {
       {"the header page alone", header, "no catalog of tables"},
       {"a part of a page", good.substr(0, 5000), "damaged"},
-      {"a first byte libmdb refuses", WithByte(good, 0, 1), "cannot open it"},
+      {"a first page that is no header page", WithByte(good, 0, 1), "damaged"},
       {"the version byte of a later Access", WithByte(good, 0x14, 2), "not a Jet 4.0"},
       {"a catalog definition that is no definition", WithByte(good, catalogPage, 1),
        "no catalog of tables"},

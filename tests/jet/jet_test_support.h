@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "lookup/day_lookup.h"
 #include "mdb_reader.h"
 #include "platform/data/database.h"
+#include "platform/data/jet_file.h"
 
 namespace mirvel::testing {
 
@@ -56,6 +59,37 @@ inline std::filesystem::path JetFixture(const std::string& name) {
   const auto kept = std::filesystem::path(MIRVEL_TESTDATA_DIR) / "jet4" / name;
   if (std::filesystem::exists(kept)) return kept;
   return std::filesystem::path(MIRVEL_UNPACKED_TESTDATA_DIR) / "jet4" / name;
+}
+
+// The user tables of `file` and the columns and every row of `table` as the
+// program's own Jet reader reads them (jet_file.h), for comparing with the
+// other readers.
+inline ReferenceRead ReadWithJetReader(const std::filesystem::path& file,
+                                       const std::string& table) {
+  std::ifstream in(file, std::ios::binary);
+  platform::jet::Buffer bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const platform::jet::File jet(std::move(bytes));
+  ReferenceRead read;
+  for (const auto& name : jet.TableNames())
+    if (!name.starts_with("MSys")) read.tables.push_back(name);
+  const auto page = jet.FindTable(table);
+  if (!page) throw std::runtime_error("the Jet reader finds no table " + table);
+  const auto def = jet.ReadTableDef(*page, table);
+  for (const auto& c : def.columns) read.columns.push_back(c.name);
+  std::size_t budget = jet.LongValueBudget();
+  jet.ScanRows(def, [&](platform::jet::RowPlace, const platform::jet::RowView& row) {
+    auto& values = read.rows.emplace_back();
+    for (std::size_t i = 0; i < def.columns.size(); ++i)
+      values.push_back(jet.ValueOf(def, row, i, budget));
+  });
+  return read;
+}
+
+// `read` with every NULL as empty text, as libmdb reads it.
+inline ReferenceRead NullsAsEmpty(ReferenceRead read) {
+  for (auto& row : read.rows)
+    for (auto& value : row) value = value.value_or("");
+  return read;
 }
 
 }  // namespace mirvel::testing

@@ -11,6 +11,7 @@
 
 #include "jet4_writer.h"
 #include "jet_test_support.h"
+#include "libmdb_reader.h"
 #include "store_fixture.h"
 
 namespace mirvel::testing {
@@ -151,6 +152,31 @@ TEST(JetWriter, EveryFileReadsBackInMdbReaderAsWrittenAndInTheStoreAsInMdbReader
         EXPECT_EQ(store.query.FieldByName(read.columns[k]).IsNull(), !row[k])
             << entry.gn << " " << read.columns[k];
     }
+  }
+}
+
+// Every table of every file of our writer reads alike in the program's reader,
+// mdb-reader and libmdb: every row, every value.
+TEST(JetWriter, EveryTableReadsAlikeInTheProgramsReaderMdbReaderAndLibmdb) {
+  TempProgramDir dir;
+  const auto cases = WriterCases();
+  std::vector<std::pair<std::filesystem::path, std::string>> files;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto file = dir.path() / ("case-" + std::to_string(i) + ".mdb");
+    jet4::Write(file, cases[i].tables);
+    for (const auto& t : cases[i].tables) files.emplace_back(file, t.name);
+  }
+  const auto referenceReads = ReadAllWithMdbReader(files);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto& [file, table] = files[i];
+    SCOPED_TRACE(file.filename().string() + ", table " + table);
+    ASSERT_EQ(referenceReads[i].error, "");
+    const ReferenceRead ours = ReadWithJetReader(file, table);
+    EXPECT_EQ(ours.columns, referenceReads[i].read.columns);
+    EXPECT_EQ(ours.rows, referenceReads[i].read.rows);
+    const ReferenceRead libmdb = ReadWithLibmdb(file, table);
+    EXPECT_EQ(ours.columns, libmdb.columns);
+    EXPECT_EQ(NullsAsEmpty(ours).rows, libmdb.rows);
   }
 }
 
