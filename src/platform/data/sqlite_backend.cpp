@@ -47,6 +47,10 @@ namespace {
 
 using std::chrono::steady_clock;
 
+// The most memory SQLite may hold in this process, when nothing else set a
+// cap: a lookup needs a few megabytes (the page cache), a hostile view far more.
+constexpr sqlite3_int64 kSqliteMemoryLimit = 256 * 1024 * 1024;
+
 std::atomic<std::chrono::milliseconds> queryTimeLimit{kSqliteQueryTimeLimit};
 
 // What the first 100 bytes of an SQLite file say about it (SQLite's "Database
@@ -119,7 +123,14 @@ class SqliteBackend final : public Backend {
       Fail("the database cannot be opened (" + why + ").");
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A file is input of unknown origin: its schema's views may call only
+    // functions without side effects, it attaches nothing, no value is longer
+    // than the bound, and all of SQLite's memory stays under a cap.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, kSqliteValueLimit);
+    if (sqlite3_hard_heap_limit64(-1) == 0) sqlite3_hard_heap_limit64(kSqliteMemoryLimit);
     sqlite3_progress_handler(db_, 1000, &SqliteBackend::OnProgress, this);
     sqlite3_set_authorizer(db_, &SqliteBackend::OnAuthorize, this);
     // Reading the schema now finds a damaged file at open time, as a connection should.
