@@ -122,6 +122,43 @@ TEST(DamagedSqlite, AChangedByteInAnyPageOfTheGeneratorsFileIsDamageNeverAnother
   EXPECT_GT(damagedPages, 0);
 }
 
+// Whole pages swapped or copied over others: each page still matches its own
+// checksum, yet no key may read as "no row" where the file has its day.
+TEST(DamagedSqlite, AWholePageMovedInTheGeneratorsFileIsDamageNotNoRow) {
+  const std::string& good = GeneratedFile();
+  const std::size_t pageSize = PageSize(good);
+  const std::size_t pages = good.size() / pageSize;
+  TempProgramDir dir;
+  WriteBytes(dir.dataFile(), good);
+  const std::vector<Answer> right = ReadKeys(dir.path());
+  int damaged = 0;
+  for (std::size_t p = 1; p + 1 < pages; ++p) {
+    const std::string page = good.substr(p * pageSize, pageSize);
+    const std::string next = good.substr((p + 1) * pageSize, pageSize);
+    for (const bool swap : {true, false}) {
+      std::string bad = good;
+      bad.replace((p + 1) * pageSize, pageSize, page);
+      if (swap) bad.replace(p * pageSize, pageSize, next);
+      if (bad == good) continue;
+      WriteBytes(dir.dataFile(), bad);
+      const std::vector<Answer> answers = ReadKeys(dir.path());
+      for (std::size_t k = 0; k < kKeys.size(); ++k) {
+        SCOPED_TRACE((swap ? "pages swapped: " : "page copied over the next: ") +
+                     std::to_string(p + 1) + ", key " + kKeys[k]);
+        if (!answers[k].failure.empty()) {
+          EXPECT_NE(answers[k].failure.find("the file is damaged"), std::string::npos)
+              << answers[k].failure;
+          ++damaged;
+        } else {
+          ASSERT_TRUE(answers[k].entry);
+          EXPECT_EQ(*answers[k].entry, *right[k].entry) << "read instead: " << answers[k].entry->gn;
+        }
+      }
+    }
+  }
+  EXPECT_GT(damaged, 0);
+}
+
 // The page that holds 2011-02-10's row, one of its characters changed: other
 // SQLite programs read the changed text, the store reports the damage.
 TEST(DamagedSqlite, AChangedCharacterOfADayIsReportedWhereOtherReadersShowIt) {

@@ -50,6 +50,8 @@ using std::chrono::steady_clock;
 // The most memory SQLite may hold in this process, when nothing else set a
 // cap: a lookup needs a few megabytes (the page cache), a hostile view far more.
 constexpr sqlite3_int64 kSqliteMemoryLimit = 256 * 1024 * 1024;
+// The integrity check of a whole file may take this many times a query's time limit.
+constexpr int kIntegrityCheckTimes = 10;
 
 std::atomic<std::chrono::milliseconds> queryTimeLimit{kSqliteQueryTimeLimit};
 
@@ -200,6 +202,7 @@ class SqliteBackend final : public Backend {
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    if (!result.row) CheckPagesInPlace();
     return result;
   }
 
@@ -217,7 +220,7 @@ class SqliteBackend final : public Backend {
   }
 
   // The checks of the header, before SQLite reads the file.
-  void CheckHeader() const {
+  void CheckHeader() {
     std::array<unsigned char, 100> bytes{};
     std::ifstream in(file_, std::ios::binary);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -225,6 +228,7 @@ class SqliteBackend final : public Backend {
     if (got < bytes.size())
       Damaged("it ends inside its header, after " + std::to_string(got) + " bytes");
     const SqliteHeader header = ParseHeader(bytes);
+    checksums_ = header.reservedBytes == static_cast<unsigned>(kChecksumReservedBytes);
     if (header.pageSize == 0) Damaged("its header gives no valid page size");
     if (header.walMode)
       Fail(
@@ -274,9 +278,31 @@ class SqliteBackend final : public Backend {
     Fail(doing + " (" + why + ").");
   }
 
-  void StartClock() {
+  // In a file with checksums every page read matches its own checksum, but
+  // whole pages copied or swapped within the file still do: a key then reads
+  // as no row, never as another day's row, since SQLite finds rows by their
+  // key. So before a lookup of such a file answers "no row", SQLite's
+  // integrity check runs once on it (a few hundred milliseconds for the file
+  // of 1900-2100), and a file that fails it is damaged.
+  void CheckPagesInPlace() {
+    if (!checksums_ || pagesChecked_) return;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "pragma integrity_check(1)", -1, &stmt, nullptr);
+    StartClock(kIntegrityCheckTimes);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    const int code = sqlite3_extended_errcode(db_);
+    const std::string why = sqlite3_errmsg(db_);
+    const auto* first = rc == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+    const std::string verdict = first ? reinterpret_cast<const char*>(first) : "";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) Failed(code, "the file's pages cannot be checked", why);
+    if (verdict != "ok") Damaged("its pages are not where its tables lead (" + verdict + ")");
+    pagesChecked_ = true;
+  }
+
+  void StartClock(int times = 1) {
     refusedFunction_.clear();
-    timeLimit_ = queryTimeLimit.load();
+    timeLimit_ = queryTimeLimit.load() * times;
     deadline_ = steady_clock::now() + timeLimit_;
     timedOut_ = false;
   }
@@ -350,6 +376,8 @@ class SqliteBackend final : public Backend {
   steady_clock::time_point deadline_;
   std::chrono::milliseconds timeLimit_{};
   bool timedOut_ = false;
+  bool checksums_ = false;       // the header gives the checksums' reserved bytes
+  bool pagesChecked_ = false;    // the integrity check found the file whole
   std::string refusedFunction_;  // by the authorizer, while a statement was prepared
   std::map<std::pair<std::string, std::string>, Statement> statements_;
 };
