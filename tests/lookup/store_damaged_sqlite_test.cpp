@@ -159,6 +159,21 @@ TEST(DamagedSqlite, AWholePageMovedInTheGeneratorsFileIsDamageNotNoRow) {
   EXPECT_GT(damaged, 0);
 }
 
+TEST(DamagedSqlite, IndexPagesSwappedSaysDamagedNotNoRow) {
+  TempProgramDir dir;
+  std::filesystem::create_directories(dir.dataFile().parent_path());
+  std::filesystem::copy_file(kDamaged / "sqlite-silent-no-row-index-pages-swapped.dat",
+                             dir.dataFile());
+  const std::vector<Answer> answers = ReadKeys(dir.path());
+  ASSERT_TRUE(answers[0].entry) << answers[0].failure;
+  EXPECT_EQ(answers[0].entry->nn, "二〇一一年正月初八");
+  for (const std::size_t k : {2, 3})
+    EXPECT_NE(answers[k].failure.find("the file is damaged: its pages are not where its tables "
+                                      "lead (row 152 missing from index hdrl_gn)"),
+              std::string::npos)
+        << kKeys[k] << ": " << answers[k].failure;
+}
+
 // The page that holds 2011-02-10's row, one of its characters changed: other
 // SQLite programs read the changed text, the store reports the damage.
 TEST(DamagedSqlite, AChangedCharacterOfADayIsReportedWhereOtherReadersShowIt) {

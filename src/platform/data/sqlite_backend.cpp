@@ -296,8 +296,16 @@ class SqliteBackend final : public Backend {
     const std::string verdict = first ? reinterpret_cast<const char*>(first) : "";
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) Failed(code, "the file's pages cannot be checked", why);
-    if (verdict != "ok") Damaged("its pages are not where its tables lead (" + verdict + ")");
-    pagesChecked_ = true;
+    if (verdict == "ok") {
+      pagesChecked_ = true;
+      return;
+    }
+    // "*** in database main ***\nPage 21: unable to get the page. error code=8202"
+    if (verdict.find("error code=" + std::to_string(SQLITE_IOERR_DATA)) != std::string::npos)
+      Damaged("a page of it does not match its checksum");
+    const std::size_t line = verdict.find('\n');
+    Damaged("its pages are not where its tables lead (" +
+            (line == std::string::npos ? verdict : verdict.substr(line + 1)) + ")");
   }
 
   void StartClock(int times = 1) {
