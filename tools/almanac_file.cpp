@@ -10,6 +10,7 @@
 
 #include "almanac/calendar.h"
 #include "almanac/entry.h"
+#include "platform/data/checksum_vfs.h"
 
 namespace mirvel::tools {
 namespace {
@@ -22,27 +23,36 @@ std::string utf8(const fs::path& path) {
   return {text.begin(), text.end()};
 }
 
-// An open SQLite connection that reports failures naming the file.
+// A new SQLite file, written through the checksum VFS with the reserved bytes
+// that make it keep a checksum on every page; reports failures naming the file.
 class Database {
  public:
   explicit Database(const fs::path& path) : name_(utf8(path)) {
-    const int rc =
-        sqlite3_open_v2(name_.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name_.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   platform::ChecksumVfs());
     if (rc != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       sqlite3_close(db_);
       db_ = nullptr;
       throw std::runtime_error("cannot create " + name_ + ": " + why);
     }
+    // Before anything is written: the page layout is fixed by the first write.
+    int reserved = platform::kChecksumReservedBytes;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserved) != SQLITE_OK) {
+      const std::string why = sqlite3_errmsg(db_);
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw std::runtime_error("cannot create " + name_ + " with page checksums: " + why);
+    }
   }
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database() { sqlite3_close(db_); }
 
-  void execute(const char* sql) {
+  void execute(const std::string& sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
       const std::string why = message ? message : sqlite3_errmsg(db_);
       sqlite3_free(message);
       throw std::runtime_error("writing " + name_ + " failed (" + sql + "): " + why);
@@ -163,7 +173,8 @@ BuildSummary writeAlmanacFile(const fs::path& target, int fromYear, int toYear,
     // No journal: the file is new and is renamed into place only when complete.
     db.execute(
         "PRAGMA encoding='UTF-16le'; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
-        "PRAGMA locking_mode=EXCLUSIVE;");
+        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA application_id=" +
+        std::to_string(platform::kAlmanacApplicationId) + ";");
     db.execute(
         "CREATE TABLE hdrl (gn TEXT, nn TEXT, wuhang TEXT, cong TEXT, tszf TEXT, suici TEXT, pzbj "
         "TEXT, "

@@ -1,7 +1,10 @@
 // ReadDayEntry on an almanac file of every day from 1900-01-01 to 2100-12-31
-// (73,414 rows, a unique index on gn, text as long as the almanac's), timed
-// lookup by lookup and interleaved with a bare prepared SQLite select of the
-// same row in the same run. Prints both medians and their ratio.
+// (73,414 rows, a unique index on gn, text as long as the almanac's, a
+// checksum on every page as the generator writes it), timed lookup by lookup
+// and interleaved with a bare prepared SQLite select of the same row in the
+// same run (opened without the checksum VFS, so it checks nothing). Prints
+// both medians and their ratio, and ReadDayEntry on the same rows in a file
+// without checksums, for the cost of checking them.
 //
 //   lookup_bench [lookups]      (default 20000)
 #include <sqlite3.h>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "lookup/day_lookup.h"
+#include "platform/data/checksum_vfs.h"
 #include "platform/data/database.h"
 
 namespace {
@@ -54,10 +58,15 @@ std::vector<std::string> AllKeys() {
   return keys;
 }
 
-void WriteAlmanac(const std::filesystem::path& file, const std::vector<std::string>& keys) {
+void WriteAlmanac(const std::filesystem::path& file, const std::vector<std::string>& keys,
+                  bool checksums) {
   std::filesystem::create_directories(file.parent_path());
   sqlite3* db = nullptr;
-  Check(sqlite3_open(file.c_str(), &db), db, "create");
+  Check(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        platform::ChecksumVfs()),
+        db, "create");
+  int reserved = checksums ? platform::kChecksumReservedBytes : 0;
+  Check(sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserved), db, "reserve");
   Check(sqlite3_exec(db,
                      "create table hdrl (gn text, nn text, wuhang text, cong text, tszf text, "
                      "suici text, pzbj text,"
@@ -148,12 +157,16 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path dir = pattern;
   const auto keys = AllKeys();
-  WriteAlmanac(dir / "data" / "mirvel.dat", keys);
+  WriteAlmanac(dir / "data" / "mirvel.dat", keys, true);
+  WriteAlmanac(dir / "plain" / "data" / "mirvel.dat", keys, false);
 
   {
     platform::TADOConnection connection;
     lookup::ConfigureStore(connection, dir.string() + "/");
     platform::TADOQuery query("ADOQuery1", connection);
+    platform::TADOConnection plainConnection;
+    lookup::ConfigureStore(plainConnection, (dir / "plain").string() + "/");
+    platform::TADOQuery plainQuery("ADOQuery1", plainConnection);
     // Opened as the store opens its file; and, for comparison, read-only with locks.
     BareSelect bare(dir / "data" / "mirvel.dat", "mode=ro&immutable=1");
     BareSelect locking(dir / "data" / "mirvel.dat", "mode=ro");
@@ -164,8 +177,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 1000; ++i) {  // warm both caches
       sink += lookup::ReadDayEntry(query, keys[pick(rng)]).yi.size();
       sink += bare.Read(keys[pick(rng)])[9].size();
+      sink += lookup::ReadDayEntry(plainQuery, keys[pick(rng)]).yi.size();
     }
-    std::vector<double> store_us, bare_us, locking_us;
+    std::vector<double> store_us, bare_us, locking_us, plain_us;
     store_us.reserve(static_cast<std::size_t>(lookups));
     bare_us.reserve(static_cast<std::size_t>(lookups));
     for (int i = 0; i < lookups; ++i) {
@@ -175,6 +189,11 @@ int main(int argc, char** argv) {
         const auto start = steady_clock::now();
         sink += locking.Read(key)[10].size();
         locking_us.push_back(duration<double, std::micro>(steady_clock::now() - start).count());
+      }
+      {
+        const auto start = steady_clock::now();
+        sink += lookup::ReadDayEntry(plainQuery, key).ji.size();
+        plain_us.push_back(duration<double, std::micro>(steady_clock::now() - start).count());
       }
       for (int side = 0; side < 2; ++side) {
         const bool store_side = (side == 0) == (i % 2 == 0);
@@ -192,6 +211,8 @@ int main(int argc, char** argv) {
     std::printf("rows: %zu, lookups: %d (random days, interleaved)\n", keys.size(), lookups);
     std::printf("ReadDayEntry:        median %.2f us, p90 %.2f us\n", store_median,
                 Percentile(store_us, 0.9));
+    std::printf("ReadDayEntry, the same rows in a file without checksums: median %.2f us\n",
+                Median(plain_us));
     std::printf("bare prepared select: median %.2f us, p90 %.2f us\n", bare_median,
                 Percentile(bare_us, 0.9));
     std::printf("bare select, file opened read-only with locks (mode=ro only): median %.2f us\n",

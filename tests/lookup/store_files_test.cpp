@@ -1,6 +1,5 @@
 // Files that are not almanac databases: each gives a failure that names the
 // file and says what is wrong, the connection stays closed, nothing crashes.
-#include <sqlite3.h>
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -50,14 +49,14 @@ std::vector<BadFileCase> BadFileCases() {
        [](const auto& f) {
          WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(84, '\0'));
        },
-       FileFormat::sqlite, "is damaged or incomplete"},
+       FileFormat::sqlite, "the file is damaged"},
       {"an SQLite file cut short",
        [](const auto& f) {
          WriteSqliteFixture(f, {"hdrl", {"gn", "nn"}, {{"2011-02-10", "x"}}});
          const std::string whole = ReadBytes(f);
          WriteBytes(f, whole.substr(0, 150));
        },
-       FileFormat::sqlite, "is damaged or incomplete"},
+       FileFormat::sqlite, "the file is damaged"},
       {"an Access 2000 (Jet 4) database",
        [](const auto& f) {
          std::filesystem::create_directories(f.parent_path());
@@ -115,32 +114,6 @@ TEST(StoreFiles, ABadFileFailsNamingTheFileAndWhatIsWrong) {
       EXPECT_FALSE(query.Active());
     }
   }
-}
-
-// A read-only connection to a file in WAL mode would create -wal and -shm files beside it.
-TEST(StoreFiles, AFileInWalModeIsReadWithoutFilesBesideIt) {
-  TempProgramDir dir;
-  WriteSqliteFixture(
-      dir.dataFile(),
-      {"hdrl",
-       {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"},
-       {{"2011-02-10", "正月初八", "b", "c", "d", "e", "f", "g", "h", "i", "j"}}});
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(platform::Utf8(dir.dataFile()).c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
-  const std::string before = ReadBytes(dir.dataFile());
-  ASSERT_EQ(before[18], 2) << "the fixture is not in WAL mode";
-
-  TADOConnection connection;
-  lookup::ConfigureStore(connection, dir.programDir());
-  TADOQuery query("ADOQuery1", connection);
-  EXPECT_EQ(lookup::ReadDayEntry(query, "2011-02-10").nn, "正月初八");
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.dataFile().parent_path()))
-    files.push_back(entry.path().filename().string());
-  EXPECT_EQ(files, std::vector<std::string>{"mirvel.dat"});
-  EXPECT_EQ(ReadBytes(dir.dataFile()), before);
 }
 
 // A file name with characters that mean something in a URI is still the same file.

@@ -7,6 +7,7 @@
 // recognise it in SniffFileFormat and open it there.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -67,6 +68,16 @@ std::unique_ptr<Backend> OpenBackend(const std::filesystem::path& file);
 // The SQLite reader (sqlite_backend.cpp). Opens read-only: the file is never
 // created, written, journalled or locked for writing.
 std::unique_ptr<Backend> OpenSqliteBackend(const std::filesystem::path& file);
+
+// The bounds of the SQLite reader. A statement that runs longer than the time
+// limit is stopped (an almanac lookup takes microseconds, a scan of a table
+// without index a few milliseconds); a value longer than the value limit, in
+// bytes, fails the read (the longest almanac text is a few hundred bytes).
+inline constexpr std::chrono::milliseconds kSqliteQueryTimeLimit{2000};
+inline constexpr int kSqliteValueLimit = 256 * 1024;
+// Sets the time limit of the statements started from now on; the fuzzer
+// lowers it so that a hostile input costs it little time.
+void SetSqliteQueryTimeLimit(std::chrono::milliseconds limit);
 
 #ifdef MIRVEL_WITH_JET
 // The Jet 4.0 reader, when this build has one.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
+#include <stdexcept>
 
 #include "platform/data/backend.h"
 
@@ -84,6 +86,14 @@ class Scanner {
   std::size_t pos_ = 0;
 };
 
+// What a reader's running out of memory tells the user: a file can claim any
+// size for its tables, and a damaged one makes a reader ask for more memory
+// than there is. std::length_error is the same failure of a size too large.
+[[noreturn]] void OutOfMemory(const std::string& prefix, const std::filesystem::path& file) {
+  throw DatabaseError(prefix + "the almanac file \"" + DisplayPath(file) +
+                      "\" needs more memory than there is to read; it is probably damaged.");
+}
+
 }  // namespace
 
 std::optional<SelectWhere> ParseSelectWhere(std::string_view sql) {
@@ -145,7 +155,16 @@ std::filesystem::path TADOConnection::DataSourcePath() const {
 }
 
 Backend& TADOConnection::Open() {
-  if (!backend_) backend_ = OpenBackend(DataSourcePath());
+  if (!backend_) {
+    const std::filesystem::path file = DataSourcePath();
+    try {
+      backend_ = OpenBackend(file);
+    } catch (const std::bad_alloc&) {
+      OutOfMemory("Cannot open ", file);
+    } catch (const std::length_error&) {
+      OutOfMemory("Cannot open ", file);
+    }
+  }
   return *backend_;
 }
 
@@ -188,7 +207,13 @@ void TADOQuery::Open() {
         name_ + ": cannot run the query \"" + std::string(Trim(text)) +
         "\": only \"select * from <table> where <column>='<value>';\" is supported.");
   Backend& backend = connection_.Open();
-  result_ = std::make_unique<ResultSet>(backend.Select(*query));
+  try {
+    result_ = std::make_unique<ResultSet>(backend.Select(*query));
+  } catch (const std::bad_alloc&) {
+    OutOfMemory(name_ + ": cannot read ", connection_.DataSourcePath());
+  } catch (const std::length_error&) {
+    OutOfMemory(name_ + ": cannot read ", connection_.DataSourcePath());
+  }
 }
 
 void TADOQuery::Close() { result_.reset(); }
