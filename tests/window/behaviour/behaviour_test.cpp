@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -194,6 +195,8 @@ struct QueryCase {
   bool lunarNull;
 };
 
+void PrintTo(const QueryCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowQuery : public WindowBehaviour, public ::testing::WithParamInterface<QueryCase> {};
 
 // 查询 shows the selector's day, replacing what the boxes held, typed text included.
@@ -229,6 +232,8 @@ struct FailureCase {
   std::vector<std::string> columns;  // empty: no almanac file at all
   const char* message;               // the box's text; null: it names the file
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowFailure : public WindowBehaviour, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -240,12 +240,12 @@ class FormWidget final : public TFormWidget {
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<FormWidget*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self) return self->Handle(window, message, wParam, lParam);
+    if (self) return self->OnMessage(window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
   }
 
  private:
-  LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case WM_COMMAND:
         if (lParam) {
