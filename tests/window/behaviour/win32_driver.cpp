@@ -211,8 +211,9 @@ class Win32Driver final : public WindowDriver {
         reinterpret_cast<LPARAM>(&othersDisabled));
     box.modal = othersDisabled;
     watching->boxes_.push_back(box);
-    if (ok) PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ok), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(ok));
+    if (ok)
+      PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ok), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(ok));
     return FALSE;
   }
 
