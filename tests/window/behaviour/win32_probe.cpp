@@ -1,10 +1,11 @@
 // Another program working the real mirvel.exe through its standard controls,
 // as a screen reader or an automation tool would:
-//   window_probe.exe <mirvel.exe> <expected day key of today>
+//   window_probe.exe <mirvel.exe> <today's day key> [<file>]
 // starts the program, waits for its mapped window "Mirvel", reads today's
 // entry, sets the date selector to 2011-02-10 (DTM_SETSYSTEMTIME into the
 // program's memory), clicks 查询 (BM_CLICK) and reads that day's row from the
-// edit controls, each found by the label before it; then closes the window and
+// edit controls, each found by the label before it; then (once <file> exists,
+// when one is named: the screenshot has been taken) closes the window and
 // waits for the program to end. The rows expected are read from the program's
 // data/mirvel.dat with SQLite. Ends with "N passed, M failed".
 #include <windows.h>
@@ -120,8 +121,8 @@ void CheckDay(const Controls& controls, const std::map<std::string, std::string>
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: window_probe <mirvel.exe> <today's key>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: window_probe <mirvel.exe> <today's key> [<file>]\n");
     return 2;
   }
   const std::wstring program = argv[1];
@@ -173,6 +174,9 @@ int wmain(int argc, wchar_t** argv) {
     SendMessageW(controls.query, BM_CLICK, 0, 0);
     CheckDay(controls, ReadRow(dataFile, "2011-02-10"), "2011-02-10");
 
+    if (argc == 4)
+      for (int i = 0; i < 600 && GetFileAttributesW(argv[3]) == INVALID_FILE_ATTRIBUTES; ++i)
+        Sleep(50);
     PostMessageW(form, WM_CLOSE, 0, 0);
   }
   const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
