@@ -221,7 +221,11 @@ class FormWidget final : public TFormWidget {
     window_->setFont(qtFont);
   }
   void SetIcon(const TIcon& icon) override {
-    if (icon.Xpm) window_->setWindowIcon(QIcon(QPixmap(icon.Xpm)));
+    if (!icon.Xpm) return;
+    const QIcon picture(QPixmap(icon.Xpm));
+    window_->setWindowIcon(picture);
+    // Also the program's: the error box carries it too.
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(picture);
   }
   void SetBounds(TBounds outer) override { window_->SetBounds(outer); }
 
