@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -167,6 +168,40 @@ TEST_F(WindowBehaviour, TabChainFromTheDateSelector) {
   Driver().PressTab(*form, true);
   EXPECT_EQ(Driver().Focused(*form), "Button2");
 }
+
+struct SizeCase {
+  const char* name;
+  int width, height;
+  bool scrolls;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
+class WindowSize : public WindowBehaviour, public ::testing::WithParamInterface<SizeCase> {};
+
+// The controls keep their places whatever the window's size; a window smaller
+// than they are scrolls.
+TEST_P(WindowSize, ControlsStayAndTheWindowScrolls) {
+  const SizeCase& c = GetParam();
+  WriteSampleDays();
+  const auto form = MakeForm();
+  Driver().Show(*form);
+  Driver().Resize(*form, c.width, c.height);
+  EXPECT_EQ(Driver().Scrollable(*form), c.scrolls);
+  for (const char* name : {"Button2", "Panel1", "Editji", "Label12"}) {
+    const auto& row =
+        *std::find_if(mirvel::window::kForm1Layout.begin(), mirvel::window::kForm1Layout.end(),
+                      [&](const auto& r) { return r.Name == name; });
+    EXPECT_EQ(Driver().Bounds(*form->FindControl(name)), row.Bounds) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowSize,
+                         ::testing::Values(SizeCase{"AsLaidOut", 591, 375, false},
+                                           SizeCase{"Larger", 900, 600, false},
+                                           SizeCase{"Narrower", 300, 375, true},
+                                           SizeCase{"Lower", 591, 150, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Three entries on the bar: two one-item popups and a command of its own.
 TEST_F(WindowBehaviour, MenuBar) {

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -44,6 +46,17 @@ class QtDriver final : public WindowDriver {
     return Utf8(Window(form)->windowTitle());
   }
   void CloseAsUser(platform::TForm& form) override { Window(form)->close(); }
+  void Resize(platform::TForm& form, int width, int height) override {
+    // The offscreen platform draws no frame: the outer size is the window's.
+    Window(form)->resize(width, height);
+    if (!QTest::qWaitFor([&] { return Window(form)->size() == QSize(width, height); }))
+      ADD_FAILURE() << "the window did not take the size " << width << "x" << height;
+  }
+  bool Scrollable(const platform::TForm& form) override {
+    auto* scroller = Window(form)->findChild<QScrollArea*>();
+    return scroller && (scroller->horizontalScrollBar()->maximum() > 0 ||
+                        scroller->verticalScrollBar()->maximum() > 0);
+  }
 
   std::string Text(const platform::TControl& control) override {
     QWidget* widget = Widget(control);

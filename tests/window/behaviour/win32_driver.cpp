@@ -60,6 +60,20 @@ class Win32Driver final : public WindowDriver {
     Pump();
   }
 
+  void Resize(platform::TForm& form, int width, int height) override {
+    SetWindowPos(Handle(form), nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+  }
+  bool Scrollable(const platform::TForm& form) override {
+    for (int bar : {SB_HORZ, SB_VERT}) {
+      SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+      if (GetScrollInfo(Handle(form), bar, &info) && info.nMax - info.nMin + 1 > int(info.nPage))
+        return true;
+    }
+    return false;
+  }
+
   std::string Text(const platform::TControl& control) override {
     return WindowText(Handle(control));
   }

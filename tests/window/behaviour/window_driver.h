@@ -41,6 +41,10 @@ class WindowDriver {
   virtual std::string Title(const platform::TForm& form) = 0;
   // Closes the form as its close box does.
   virtual void CloseAsUser(platform::TForm& form) = 0;
+  // Gives the form the outer size `width` by `height`, as dragging its frame does.
+  virtual void Resize(platform::TForm& form, int width, int height) = 0;
+  // Whether the form's client area can be scrolled.
+  virtual bool Scrollable(const platform::TForm& form) = 0;
 
   virtual std::string Text(const platform::TControl& control) = 0;
   virtual std::string Hint(const platform::TControl& control) = 0;
