@@ -414,8 +414,6 @@ class Win32WidgetSet final : public TWidgetSet {
     const INITCOMMONCONTROLSEX controls{
         sizeof controls, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    // The shell call may start COM objects; one single-threaded apartment.
-    comReady_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW form{};
     form.cbSize = sizeof form;
@@ -431,9 +429,6 @@ class Win32WidgetSet final : public TWidgetSet {
     panel.lpszClassName = kPanelClass;
     panel.hIcon = nullptr;
     RegisterClassExW(&panel);
-  }
-  ~Win32WidgetSet() override {
-    if (comReady_) CoUninitialize();
   }
 
   std::unique_ptr<TFormWidget> CreateForm(TForm& form) override {
@@ -509,6 +504,11 @@ class Win32WidgetSet final : public TWidgetSet {
   }
 
   bool ShellOpen(TForm* owner, std::string_view address) override {
+    // The shell may hand the address to COM objects: the thread joins a
+    // single-threaded apartment at the first call, not at start-up.
+    static const bool comReady =
+        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    static_cast<void>(comReady);
     const HWND window = owner ? Handle(*owner) : nullptr;
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(window, nullptr, Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
@@ -527,9 +527,6 @@ class Win32WidgetSet final : public TWidgetSet {
     }
     return static_cast<int>(message.wParam);
   }
-
- private:
-  bool comReady_ = false;
 };
 
 }  // namespace
