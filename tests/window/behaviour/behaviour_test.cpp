@@ -173,6 +173,8 @@ struct SizeCase {
   const char* name;
   int width, height;
   bool scrolls;
+  const char* from;  // Tab from this control
+  const char* to;    // reaches this one, which comes into view
 };
 
 void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
@@ -180,7 +182,7 @@ void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 class WindowSize : public WindowBehaviour, public ::testing::WithParamInterface<SizeCase> {};
 
 // The controls keep their places whatever the window's size; a window smaller
-// than they are scrolls.
+// than they are scrolls, and Tab brings the control it reaches into view.
 TEST_P(WindowSize, ControlsStayAndTheWindowScrolls) {
   const SizeCase& c = GetParam();
   WriteSampleDays();
@@ -194,14 +196,19 @@ TEST_P(WindowSize, ControlsStayAndTheWindowScrolls) {
                       [&](const auto& r) { return r.Name == name; });
     EXPECT_EQ(Driver().Bounds(*form->FindControl(name)), row.Bounds) << name;
   }
+  form->FindControl(c.from)->SetFocus();
+  Driver().PressTab(*form, false);
+  EXPECT_EQ(Driver().Focused(*form), c.to);
+  EXPECT_TRUE(Driver().InView(*form->FindControl(c.to)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowSize,
-                         ::testing::Values(SizeCase{"AsLaidOut", 591, 375, false},
-                                           SizeCase{"Larger", 900, 600, false},
-                                           SizeCase{"Narrower", 300, 375, true},
-                                           SizeCase{"Lower", 591, 150, true}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowSize,
+    ::testing::Values(SizeCase{"AsLaidOut", 591, 375, false, "Editji", "Button2"},
+                      SizeCase{"Larger", 900, 600, false, "Editji", "Button2"},
+                      SizeCase{"Narrower", 300, 375, true, "Editji", "Button2"},
+                      SizeCase{"Lower", 591, 150, true, "Edityi", "Editji"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Three entries on the bar: two one-item popups and a command of its own.
 TEST_F(WindowBehaviour, MenuBar) {

@@ -52,6 +52,11 @@ class QtDriver final : public WindowDriver {
     if (!QTest::qWaitFor([&] { return Window(form)->size() == QSize(width, height); }))
       ADD_FAILURE() << "the window did not take the size " << width << "x" << height;
   }
+  bool InView(const platform::TControl& control) override {
+    auto* scroller = Window(control.Form())->findChild<QScrollArea*>();
+    QWidget* widget = Widget(control);
+    return scroller->viewport()->rect().contains(widget->mapTo(scroller->viewport(), QPoint(0, 0)));
+  }
   bool Scrollable(const platform::TForm& form) override {
     auto* scroller = Window(form)->findChild<QScrollArea*>();
     return scroller && (scroller->horizontalScrollBar()->maximum() > 0 ||

@@ -65,6 +65,15 @@ class Win32Driver final : public WindowDriver {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();
   }
+  bool InView(const platform::TControl& control) override {
+    const HWND form = Handle(control.Form());
+    RECT place{}, client{};
+    GetWindowRect(Handle(control), &place);
+    MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&place), 2);
+    GetClientRect(form, &client);
+    const POINT corner{place.left, place.top};
+    return PtInRect(&client, corner) != FALSE;
+  }
   bool Scrollable(const platform::TForm& form) override {
     for (int bar : {SB_HORZ, SB_VERT}) {
       SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};

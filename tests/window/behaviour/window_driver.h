@@ -45,6 +45,8 @@ class WindowDriver {
   virtual void Resize(platform::TForm& form, int width, int height) = 0;
   // Whether the form's client area can be scrolled.
   virtual bool Scrollable(const platform::TForm& form) = 0;
+  // Whether the control's top left corner is within the visible part of the client area.
+  virtual bool InView(const platform::TControl& control) = 0;
 
   virtual std::string Text(const platform::TControl& control) = 0;
   virtual std::string Hint(const platform::TControl& control) = 0;

@@ -248,7 +248,9 @@ class FormWidget final : public TFormWidget {
   LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case WM_COMMAND:
-        if (lParam) {
+        if (lParam && (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS)) {
+          EnsureVisible(reinterpret_cast<HWND>(lParam));
+        } else if (lParam) {
           TControl* control = ControlOf(reinterpret_cast<HWND>(lParam));
           if (control && control->Kind() == TControlKind::Button && HIWORD(wParam) == BN_CLICKED)
             static_cast<TButton*>(control)->Click();
@@ -257,6 +259,11 @@ class FormWidget final : public TFormWidget {
             found->second->Click();
         }
         return 0;
+      case WM_NOTIFY: {
+        const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+        if (notice->code == NM_SETFOCUS) EnsureVisible(notice->hwndFrom);
+        break;
+      }
       case WM_CLOSE:
         if (form_.CloseQuery()) ShowWindow(window, SW_HIDE);
         if (mainForm_ && !IsWindowVisible(window)) PostQuitMessage(0);
@@ -279,6 +286,24 @@ class FormWidget final : public TFormWidget {
       default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  // Scrolls the client area so that `control`, which has just taken the focus, is in view.
+  void EnsureVisible(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&place), 2);
+    RECT client{};
+    GetClientRect(window_, &client);
+    const auto bring = [&](int bar, int low, int high, int size) {
+      int delta = high > size ? high - size : 0;
+      if (low - delta < 0) delta = low;
+      if (!delta) return;
+      SetScrollPos(window_, bar, GetScrollPos(window_, bar) + delta, TRUE);
+      MoveTo(bar, GetScrollPos(window_, bar));
+    };
+    bring(SB_HORZ, place.left, place.right, client.right);
+    bring(SB_VERT, place.top, place.bottom, client.bottom);
   }
 
   // The scroll ranges: the extent of the controls against the client area.
@@ -452,7 +477,7 @@ class Win32WidgetSet final : public TWidgetSet {
         break;
       case TControlKind::Button:
         windowClass = L"Button";
-        style |= WS_TABSTOP | BS_PUSHBUTTON;
+        style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
         break;
       case TControlKind::Panel:
         windowClass = kPanelClass;
