@@ -200,6 +200,12 @@ class Win32Driver final : public WindowDriver {
     if (!watching) return;
     EnumThreadWindows(GetCurrentThreadId(), &Win32Driver::Look, 0);
   }
+  // Clears the flag at `data` when `other` is a form that still takes input.
+  static BOOL CALLBACK NoteEnabledForm(HWND other, LPARAM data) {
+    if (ClassOf(other) == L"MirvelForm" && IsWindowEnabled(other))
+      *reinterpret_cast<bool*>(data) = false;
+    return TRUE;
+  }
   static BOOL CALLBACK Look(HWND window, LPARAM) {
     if (ClassOf(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
     if (window == watching->answered_) return FALSE;  // OK is on its way
@@ -224,14 +230,8 @@ class Win32Driver final : public WindowDriver {
     box.formVisible = form && IsWindowVisible(Handle(*form));
     // Task-modal: the program's other windows are disabled while the box is open.
     bool othersDisabled = true;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND other, LPARAM data) -> BOOL {
-          auto* all = reinterpret_cast<bool*>(data);
-          if (ClassOf(other) == L"MirvelForm" && IsWindowEnabled(other)) *all = false;
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&othersDisabled));
+    EnumThreadWindows(GetCurrentThreadId(), &Win32Driver::NoteEnabledForm,
+                      reinterpret_cast<LPARAM>(&othersDisabled));
     box.modal = othersDisabled;
     watching->boxes_.push_back(box);
     if (ok)
