@@ -1,6 +1,7 @@
 #include "links/publisher_links.h"
 
-#include "platform/ui/shell.h"
+#include "platform/ui/application.h"
+#include "platform/ui/components.h"
 
 namespace mirvel::links {
 
@@ -11,9 +12,9 @@ std::string PageAddress(std::string_view path) {
   return address;
 }
 
-void OpenPublisherPage(QWidget* owner, std::string_view path) {
+void OpenPublisherPage(platform::TForm& owner, std::string_view path) {
   // No browser, or one that fails, is not the program's concern.
-  static_cast<void>(platform::ShellOpen(owner, PageAddress(path)));
+  static_cast<void>(owner.Application().ShellOpen(&owner, PageAddress(path)));
 }
 
 }  // namespace mirvel::links

@@ -1,5 +1,6 @@
 // The publisher's web pages: the path and query of each page the window opens,
-// and OpenPublisherPage, which hands a page's address to the desktop's opener.
+// and OpenPublisherPage, which hands a page's address to the application's
+// shell call (the desktop's opener).
 // Every query is the bare referral tag of this program, with no "=".
 #pragma once
 
@@ -8,7 +9,9 @@
 
 #include "links/publisher_site.h"
 
-class QWidget;
+namespace mirvel::platform {
+class TForm;
+}
 
 namespace mirvel::links {
 
@@ -24,6 +27,6 @@ std::string PageAddress(std::string_view path);
 
 // Opens the page at `path` on behalf of the main window `owner`; whether a
 // browser took it is not looked at.
-void OpenPublisherPage(QWidget* owner, std::string_view path);
+void OpenPublisherPage(platform::TForm& owner, std::string_view path);
 
 }  // namespace mirvel::links

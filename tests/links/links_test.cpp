@@ -1,6 +1,7 @@
 // The publisher links under the offscreen platform: each trigger of the window
 // hands its exact address to the desktop's opener, which a recording opener
 // stands in for; the bare referral tag stays bare.
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -9,11 +10,13 @@
 
 #include "links/publisher_links.h"
 #include "platform/ui/application.h"
-#include "platform/ui/shell.h"
+#include "platform/ui/qt/qt_widgetset.h"
 #include "test_support.h"
 #include "window/Unit1.h"
 
 using mirvel::platform::TApplication;
+using mirvel::platform::qt::Widget;
+using mirvel::platform::qt::Window;
 using mirvel::testing::ErrorBoxCloser;
 using mirvel::testing::RecordingOpener;
 
@@ -28,6 +31,12 @@ void ClickBarEntry(QMenuBar* bar, QAction* entry) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(entry).center());
 }
 
+// The Qt menu or action of a menu item of the form.
+template <class Part>
+Part* Native(const TForm1& form, const mirvel::platform::TMenuItem* item) {
+  return Window(form)->findChild<Part*>(QString::fromStdString(item->Name()));
+}
+
 }  // namespace
 
 class LinksTest : public QObject {
@@ -35,25 +44,31 @@ class LinksTest : public QObject {
 
  private:
   QTemporaryDir dir_;
+  std::unique_ptr<mirvel::platform::TWidgetSet> widgets_;
   std::unique_ptr<TApplication> app_;
-  const mirvel::platform::TFixedClock clock_{QDateTime(QDate(2011, 2, 10), QTime(12, 0))};
+  const mirvel::platform::TFixedClock clock_{
+      mirvel::testing::LocalTime(QDate(2011, 2, 10), QTime(12, 0))};
 
   std::unique_ptr<TForm1> ShownForm() {
     auto form = std::make_unique<TForm1>(*app_, clock_);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+    Window(*form)->show();
+    QApplication::setActiveWindow(Window(*form));
+    if (!QTest::qWaitForWindowActive(Window(*form))) return nullptr;
     return form;
   }
 
  private slots:
+  void initTestCase() {
+    int argc = 0;
+    widgets_ = mirvel::platform::qt::CreateQtWidgetSet(argc, nullptr);
+  }
   void init() {
     QVERIFY(dir_.isValid());
     QFile::remove(dir_.path() + "/data/mirvel.dat");
     mirvel::testing::WriteAlmanacFile(dir_.path() + "/data/mirvel.dat",
                                       mirvel::testing::AlmanacColumns(),
                                       {mirvel::testing::SampleRow("2011-02-10")});
-    app_ = std::make_unique<TApplication>(dir_.path() + "/mirvel");
+    app_ = std::make_unique<TApplication>(*widgets_, (dir_.path() + "/mirvel").toStdString());
   }
   void cleanup() { app_.reset(); }
 
@@ -87,20 +102,20 @@ class LinksTest : public QObject {
     ErrorBoxCloser boxes;
     const auto form = ShownForm();
     QVERIFY(form);
-    QMenuBar* bar = form->menuBar();
+    QMenuBar* bar = Window(*form)->menuBar();
     if (trigger == "N4" || trigger == "N5") {
-      QMenu* menu = trigger == "N4" ? form->N1 : form->N2;
-      QAction* item = trigger == "N4" ? form->N4 : form->N5;
+      QMenu* menu = Native<QMenu>(*form, trigger == "N4" ? form->N1 : form->N2);
+      QAction* item = Native<QAction>(*form, trigger == "N4" ? form->N4 : form->N5);
       ClickBarEntry(bar, menu->menuAction());
       QTRY_VERIFY(menu->isVisible());
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     } else if (trigger == "N3") {
-      ClickBarEntry(bar, form->N3);
+      ClickBarEntry(bar, Native<QAction>(*form, form->N3));
     } else if (trigger == "Button2") {
-      QTest::mouseClick(form->Button2, Qt::LeftButton);
+      QTest::mouseClick(Widget(*form->Button2), Qt::LeftButton);
     } else {
-      QVERIFY(form->close());
-      QVERIFY(!form->isVisible());
+      QVERIFY(Window(*form)->close());
+      QVERIFY(!Window(*form)->isVisible());
     }
     QCOMPARE(opener.Addresses(), QStringList{Site() + path});
     QCOMPARE(boxes.Seen().size(), 0u);
@@ -111,22 +126,22 @@ class LinksTest : public QObject {
     RecordingOpener opener;
     const auto form = ShownForm();
     QVERIFY(form);
-    for (QMenu* menu : {form->N1, form->N2}) {
-      ClickBarEntry(form->menuBar(), menu->menuAction());
+    for (QMenu* menu : {Native<QMenu>(*form, form->N1), Native<QMenu>(*form, form->N2)}) {
+      ClickBarEntry(Window(*form)->menuBar(), menu->menuAction());
       QTRY_VERIFY(menu->isVisible());
       QTest::keyClick(menu, Qt::Key_Escape);
       QTRY_VERIFY(!menu->isVisible());
     }
     QCOMPARE(opener.Addresses(), QStringList());
-    QVERIFY(form->isVisible());
+    QVERIFY(Window(*form)->isVisible());
   }
 
   void weddingDaysThenClose() {
     RecordingOpener opener;
     const auto form = ShownForm();
     QVERIFY(form);
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    QVERIFY(form->close());
+    QTest::mouseClick(Widget(*form->Button2), Qt::LeftButton);
+    QVERIFY(Window(*form)->close());
     const QString wedding = Site() + "/yuce/mirvel.asp?mirvel";
     QCOMPARE(opener.Addresses(), (QStringList{wedding, wedding}));
   }
@@ -138,7 +153,7 @@ class LinksTest : public QObject {
     const auto form = ShownForm();
     QVERIFY(form);
     QCOMPARE(boxes.Seen().size(), 1u);
-    QVERIFY(form->close());
+    QVERIFY(Window(*form)->close());
     QCOMPARE(opener.Addresses(), QStringList{Site() + "/yuce/mirvel.asp?mirvel"});
   }
 
@@ -148,12 +163,12 @@ class LinksTest : public QObject {
     ErrorBoxCloser boxes;
     const auto form = ShownForm();
     QVERIFY(form);
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    ClickBarEntry(form->menuBar(), form->N3);
+    QTest::mouseClick(Widget(*form->Button2), Qt::LeftButton);
+    ClickBarEntry(Window(*form)->menuBar(), Native<QAction>(*form, form->N3));
     QTest::qWait(50);
     QCOMPARE(boxes.Seen().size(), 0u);
-    QVERIFY(form->isVisible());
-    QVERIFY(form->close());
+    QVERIFY(Window(*form)->isVisible());
+    QVERIFY(Window(*form)->close());
   }
 
   // The shell call hands an address over byte for byte.
@@ -167,7 +182,7 @@ class LinksTest : public QObject {
   void addressUnchanged() {
     QFETCH(QString, address);
     RecordingOpener opener;
-    QVERIFY(mirvel::platform::ShellOpen(nullptr, address.toStdString()));
+    QVERIFY(app_->ShellOpen(nullptr, address.toStdString()));
     QCOMPARE(opener.Addresses(), QStringList{address});
   }
 };

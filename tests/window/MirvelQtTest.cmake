@@ -2,8 +2,8 @@
 # almanac fixtures made with SQLite, an error-box closer and a recording
 # address opener. Included by tests/links and tests/window.
 include_guard(GLOBAL)
-if(NOT MIRVEL_BUILD_GUI)
-  # A build without the window (the Windows cross build) has nothing to test here.
+if(NOT MIRVEL_BUILD_GUI OR WIN32)
+  # A build without the window, or with the Win32 widget set, has no Qt to test here.
   function(mirvel_add_qt_test)
   endfunction()
   return()
@@ -14,7 +14,8 @@ find_package(SQLite3 REQUIRED)
 add_library(mirvel_window_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/test_support.cpp)
 set_target_properties(mirvel_window_test_support PROPERTIES AUTOMOC ON)
 target_include_directories(mirvel_window_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(mirvel_window_test_support PUBLIC mirvel::window Qt6::Test PRIVATE SQLite::SQLite3)
+target_link_libraries(mirvel_window_test_support PUBLIC mirvel::window mirvel::widgetset Qt6::Test
+  PRIVATE SQLite::SQLite3)
 mirvel_warnings(mirvel_window_test_support)
 
 # mirvel_add_qt_test(name SOURCES a.cpp ... [LIBS lib ...] [LABELS l ...]): one

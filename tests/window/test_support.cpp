@@ -20,6 +20,13 @@ void Check(int rc, sqlite3* db, const char* what) {
 
 }  // namespace
 
+mirvel::platform::TLocalTime LocalTime(QDate date, QTime time) {
+  using namespace std::chrono;
+  const local_days midnight{year{date.year()} / month{unsigned(date.month())} /
+                            std::chrono::day{unsigned(date.day())}};
+  return midnight + milliseconds{time.msecsSinceStartOfDay()};
+}
+
 QStringList AlmanacColumns() {
   return {"gn", "nn", "wuhang", "cong", "tszf", "suici", "pzbj", "xsyq", "jsyq", "yi", "ji"};
 }

@@ -10,7 +10,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/clock.h"
+
 namespace mirvel::testing {
+
+// The local time of `date` at `time`, as the program's clock gives it.
+mirvel::platform::TLocalTime LocalTime(QDate date, QTime time);
 
 // The eleven columns the program reads, in table order.
 QStringList AlmanacColumns();

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,13 +18,17 @@
 #include <stdexcept>
 
 #include "platform/ui/application.h"
-#include "platform/ui/form.h"
+#include "platform/ui/qt/qt_widgetset.h"
 #include "test_support.h"
+#include "window/Form1Layout.h"
 #include "window/Unit1.h"
 
 using mirvel::platform::TApplication;
 using mirvel::platform::TFixedClock;
+using mirvel::platform::qt::Widget;
+using mirvel::platform::qt::Window;
 using mirvel::testing::ErrorBoxCloser;
+using mirvel::testing::LocalTime;
 
 namespace {
 
@@ -38,7 +43,15 @@ QString SampleValue(const QString& column, const QString& key) {
   return column == "gn" ? key : column + " " + key + " 值";
 }
 
-QLineEdit* Box(const TForm1& form, const QString& name) { return form.findChild<QLineEdit*>(name); }
+QLineEdit* Box(const TForm1& form, const QString& name) {
+  return Window(form)->findChild<QLineEdit*>(name);
+}
+
+// The Qt widget of a component, as the kind of widget it is.
+template <class QtWidget>
+QtWidget* As(const mirvel::platform::TControl* control) {
+  return qobject_cast<QtWidget*>(Widget(*control));
+}
 
 QString ControlText(QWidget* control) {
   if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
@@ -59,15 +72,15 @@ QString ControlName(QWidget* widget) {
 // start-up straddles midnight.
 class TSteppingClock final : public mirvel::platform::TClock {
  public:
-  explicit TSteppingClock(QDateTime first) : next_(std::move(first)) {}
-  QDateTime Now() const override {
-    const QDateTime now = next_;
-    next_ = next_.addDays(1);
+  explicit TSteppingClock(mirvel::platform::TLocalTime first) : next_(first) {}
+  mirvel::platform::TLocalTime Now() const override {
+    const auto now = next_;
+    next_ += std::chrono::days(1);
     return now;
   }
 
  private:
-  mutable QDateTime next_;
+  mutable mirvel::platform::TLocalTime next_;
 };
 
 }  // namespace
@@ -77,9 +90,10 @@ class WindowTest : public QObject {
 
  private:
   QTemporaryDir dir_;
+  std::unique_ptr<mirvel::platform::TWidgetSet> widgets_;
   std::unique_ptr<TApplication> app_;
   // A moment just before midnight: the key and the selector must still name the same day.
-  const TFixedClock clock_{QDateTime(QDate(2011, 2, 10), QTime(23, 59, 59, 999))};
+  const TFixedClock clock_{LocalTime(QDate(2011, 2, 10), QTime(23, 59, 59, 999))};
 
   QString DataFile() const { return dir_.path() + "/data/mirvel.dat"; }
   void WriteSampleDays() {
@@ -94,57 +108,75 @@ class WindowTest : public QObject {
   }
   std::unique_ptr<TForm1> MakeForm() { return std::make_unique<TForm1>(*app_, clock_); }
   static void ShowActive(TForm1& form) {
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* window = Window(form);
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+  }
+  std::unique_ptr<TApplication> MakeApplication(const QString& exe) {
+    return std::make_unique<TApplication>(*widgets_, exe.toStdString());
   }
 
  private slots:
-  void initTestCase() { QVERIFY(dir_.isValid()); }
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    int argc = 0;
+    widgets_ = mirvel::platform::qt::CreateQtWidgetSet(argc, nullptr);
+  }
   void init() {
     QFile::remove(DataFile());
-    app_ = std::make_unique<TApplication>(dir_.path() + "/Mirvel.test");
+    app_ = MakeApplication(dir_.path() + "/Mirvel.test");
   }
   void cleanup() { app_.reset(); }
 
+  // One row per control of the window's layout table, with what its Qt widget
+  // must show: a label's or button's caption, the selector's date in the
+  // Chinese short format; the accessible name of a box or the selector is the
+  // caption of the label that names it.
   void layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("bounds");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("accessibleName");
-    const QString none;
-    auto row = [](const char* name, const char* parent, QRect bounds, const QString& text,
-                  const QString& accessible) {
-      QTest::newRow(name) << QString(name) << QString(parent) << bounds << text << accessible;
+    const auto qt = [](std::string_view text) {
+      return QString::fromUtf8(text.data(), qsizetype(text.size()));
     };
-    row("Label1", "Form1", {8, 8, 72, 13}, "按日期查询：", "按日期查询：");
-    row("DateTimePicker1", "Form1", {88, 8, 186, 21}, "2011/2/10", "按日期查询：");
-    row("Button1", "Form1", {336, 8, 75, 25}, "查询", "查询");
-    row("Panel1", "Form1", {8, 40, 569, 273}, none, none);
-    row("Button2", "Form1", {440, 8, 75, 25}, "结婚吉日", "结婚吉日");
-    row("Label2", "Panel1", {8, 16, 36, 13}, "公历：", "公历：");
-    row("Label3", "Panel1", {288, 8, 36, 13}, "农历：", "农历：");
-    row("Label4", "Panel1", {8, 40, 36, 13}, "五行：", "五行：");
-    row("Label5", "Panel1", {288, 40, 36, 13}, "冲煞：", "冲煞：");
-    row("Label6", "Panel1", {8, 72, 60, 13}, "胎神占方：", "胎神占方：");
-    row("label7", "Panel1", {288, 72, 36, 13}, "岁次：", "岁次：");
-    row("Label8", "Panel1", {8, 104, 60, 13}, "彭祖百忌：", "彭祖百忌：");
-    row("Label9", "Panel1", {8, 136, 60, 13}, "凶神宜忌：", "凶神宜忌：");
-    row("Label10", "Panel1", {8, 168, 60, 13}, "吉神宜趋：", "吉神宜趋：");
-    row("Label11", "Panel1", {8, 200, 24, 13}, "宜：", "宜：");
-    row("Label12", "Panel1", {8, 240, 24, 13}, "忌：", "忌：");
-    row("Editgn", "Panel1", {80, 8, 193, 21}, none, "公历：");
-    row("Editnn", "Panel1", {328, 8, 233, 21}, none, "农历：");
-    row("Editwuxing", "Panel1", {80, 40, 193, 21}, none, "五行：");
-    row("Editcong", "Panel1", {328, 40, 233, 21}, none, "冲煞：");
-    row("Edittszf", "Panel1", {80, 72, 193, 21}, none, "胎神占方：");
-    row("Editsuici", "Panel1", {328, 72, 233, 21}, none, "岁次：");
-    row("Editpzbj", "Panel1", {80, 104, 481, 21}, none, "彭祖百忌：");
-    row("Editxsyj", "Panel1", {80, 136, 481, 21}, none, "凶神宜忌：");
-    row("Editjsyq", "Panel1", {80, 168, 481, 21}, none, "吉神宜趋：");
-    row("Edityi", "Panel1", {80, 200, 481, 21}, none, "宜：");
-    row("Editji", "Panel1", {80, 232, 481, 21}, none, "忌：");
+    for (const auto& row : mirvel::window::kForm1Layout) {
+      QString text = qt(row.Caption);
+      QString accessible = text;
+      if (row.Kind == mirvel::platform::TControlKind::DateTimePicker) text = "2011/2/10";
+      for (const auto& label : mirvel::window::kForm1Layout)
+        if (label.Names == row.Name) accessible = qt(label.Caption);
+      const QByteArray name = qt(row.Name).toUtf8();
+      QTest::newRow(name.constData())
+          << qt(row.Name) << qt(row.Parent)
+          << QRect(row.Bounds.Left, row.Bounds.Top, row.Bounds.Width, row.Bounds.Height) << text
+          << accessible;
+    }
+  }
+
+  // The table itself where a slip would not show in the widgets: the pairs of
+  // label and box side by side, Label2 and Label12 8 pixels below their boxes.
+  void layoutTable() {
+    const auto find = [](std::string_view name) {
+      for (const auto& row : mirvel::window::kForm1Layout)
+        if (row.Name == name) return row;
+      throw std::logic_error("no row " + std::string(name));
+    };
+    int labels = 0;
+    for (const auto& row : mirvel::window::kForm1Layout) {
+      if (row.Kind != mirvel::platform::TControlKind::Label) continue;
+      ++labels;
+      const auto box = find(row.Names);
+      QCOMPARE(box.Parent, row.Parent);
+      QVERIFY2(row.Bounds.Left + row.Bounds.Width <= box.Bounds.Left, row.Name.data());
+      const int drop = row.Bounds.Top - box.Bounds.Top;
+      QCOMPARE(drop, row.Name == "Label2" || row.Name == "Label12" ? 8 : 0);
+    }
+    QCOMPARE(labels, 12);
+    QCOMPARE(find("Editji").Bounds, (mirvel::platform::TBounds{80, 232, 481, 21}));
+    QCOMPARE(find("DateTimePicker1").Bounds, (mirvel::platform::TBounds{88, 8, 186, 21}));
   }
 
   // Every control by name, parent, place, size, text and accessible name; the
@@ -159,10 +191,10 @@ class WindowTest : public QObject {
     ErrorBoxCloser boxes;
     const auto form = MakeForm();
     QCOMPARE(boxes.Seen().size(), 0u);
-    auto* control = form->findChild<QWidget*>(name);
+    auto* control = Window(*form)->findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable("no control " + name));
-    QWidget* expectedParent =
-        parent == "Form1" ? form->ClientArea() : form->findChild<QWidget*>(parent);
+    QWidget* expectedParent = parent == "Form1" ? mirvel::platform::qt::ClientArea(*form)
+                                                : Window(*form)->findChild<QWidget*>(parent);
     QCOMPARE(control->parentWidget(), expectedParent);
     QCOMPARE(control->geometry(), bounds);
     QCOMPARE(ControlText(control), text);
@@ -175,21 +207,23 @@ class WindowTest : public QObject {
   void window() {
     mirvel::testing::WriteAlmanacFile(DataFile(), mirvel::testing::AlmanacColumns(), {});
     const auto form = MakeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->objectName(), QString("Form1"));
-    QCOMPARE(form->windowTitle(), QString("Mirvel"));
-    QCOMPARE(form->frameGeometry(), QRect(192, 114, 591, 375));
-    QCOMPARE(form->menuBar()->objectName(), QString("MainMenu1"));
-    QCOMPARE(form->Panel1->frameShape(), QFrame::Panel);
-    QCOMPARE(form->Panel1->frameShadow(), QFrame::Raised);
-    QVERIFY(form->DateTimePicker1->calendarPopup());
+    QMainWindow* window = Window(*form);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->objectName(), QString("Form1"));
+    QCOMPARE(window->windowTitle(), QString("Mirvel"));
+    QCOMPARE(window->frameGeometry(), QRect(192, 114, 591, 375));
+    QCOMPARE(window->menuBar()->objectName(), QString("MainMenu1"));
+    QCOMPARE(As<QFrame>(form->Panel1)->frameShape(), QFrame::Panel);
+    QCOMPARE(As<QFrame>(form->Panel1)->frameShadow(), QFrame::Raised);
+    QVERIFY(As<QDateEdit>(form->DateTimePicker1)->calendarPopup());
     // The selector and its calendar speak Chinese, whatever the system's locale (C here).
-    QCOMPARE(form->DateTimePicker1->locale(), QLocale(QLocale::Chinese, QLocale::China));
-    QCOMPARE(form->DateTimePicker1->displayFormat(),
+    QCOMPARE(As<QDateEdit>(form->DateTimePicker1)->locale(),
+             QLocale(QLocale::Chinese, QLocale::China));
+    QCOMPARE(As<QDateEdit>(form->DateTimePicker1)->displayFormat(),
              QLocale(QLocale::Chinese, QLocale::China).dateFormat(QLocale::ShortFormat));
     // The program's icon: 32 by 32 in no more than 256 colours.
-    const QImage icon = form->windowIcon().pixmap(32, 32).toImage();
+    const QImage icon = window->windowIcon().pixmap(32, 32).toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
     QSet<QRgb> colours;
     for (int y = 0; y < icon.height(); ++y)
@@ -219,19 +253,20 @@ class WindowTest : public QObject {
     mirvel::testing::WriteAlmanacFile(DataFile(), mirvel::testing::AlmanacColumns(), {});
     const auto form = MakeForm();
     ShowActive(*form);
-    form->resize(size);
-    QTRY_COMPARE(form->size(), size);
-    auto* scroller = form->findChild<QScrollArea*>();
+    QMainWindow* window = Window(*form);
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    auto* scroller = window->findChild<QScrollArea*>();
     QVERIFY(scroller);
     const bool scrollable = scroller->horizontalScrollBar()->maximum() > 0 ||
                             scroller->verticalScrollBar()->maximum() > 0;
     QCOMPARE(scrollable, scrolls);
-    QCOMPARE(form->Button2->geometry(), QRect(440, 8, 75, 25));
-    QCOMPARE(form->Panel1->geometry(), QRect(8, 40, 569, 273));
-    QCOMPARE(form->Editji->geometry(), QRect(80, 232, 481, 21));
-    form->findChild<QWidget*>(from)->setFocus();
+    QCOMPARE(Widget(*form->Button2)->geometry(), QRect(440, 8, 75, 25));
+    QCOMPARE(Widget(*form->Panel1)->geometry(), QRect(8, 40, 569, 273));
+    QCOMPARE(Widget(*form->Editji)->geometry(), QRect(80, 232, 481, 21));
+    window->findChild<QWidget*>(from)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    auto* target = form->findChild<QWidget*>(to);
+    auto* target = window->findChild<QWidget*>(to);
     QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY(
         scroller->viewport()->rect().contains(target->mapTo(scroller->viewport(), QPoint(0, 0))));
@@ -260,7 +295,7 @@ class WindowTest : public QObject {
   void menu() {
     WriteSampleDays();
     const auto form = MakeForm();
-    const QList<QAction*> bar = form->menuBar()->actions();
+    const QList<QAction*> bar = Window(*form)->menuBar()->actions();
     QCOMPARE(bar.size(), 3);
     const QStringList names = {"N1", "N2", "N3"};
     const QStringList captions = {"免费算命", "星座运程", "周公解梦"};
@@ -274,7 +309,7 @@ class WindowTest : public QObject {
       QCOMPARE(seen.join(","), items[i]);
     }
     // No entry has a keyboard accelerator.
-    for (QAction* action : form->findChildren<QAction*>()) {
+    for (QAction* action : Window(*form)->findChildren<QAction*>()) {
       QVERIFY2(!action->text().contains('&'), qPrintable(action->text()));
       QVERIFY(action->shortcut().isEmpty());
     }
@@ -286,7 +321,7 @@ class WindowTest : public QObject {
     ErrorBoxCloser boxes;
     const auto form = MakeForm();
     QCOMPARE(boxes.Seen().size(), 0u);
-    QCOMPARE(form->DateTimePicker1->date(), QDate(2011, 2, 10));
+    QCOMPARE(As<QDateEdit>(form->DateTimePicker1)->date(), QDate(2011, 2, 10));
     for (const auto& [box, column] : kBoxColumns)
       QCOMPARE(Box(*form, box)->text(), SampleValue(column, "2011-02-10"));
   }
@@ -295,12 +330,12 @@ class WindowTest : public QObject {
   // when the day changes between two readings.
   void startupReadsClockOnce() {
     WriteSampleDays();
-    const TSteppingClock clock(QDateTime(QDate(2011, 2, 10), QTime(23, 59, 59, 999)));
+    const TSteppingClock clock(LocalTime(QDate(2011, 2, 10), QTime(23, 59, 59, 999)));
     ErrorBoxCloser boxes;
     TForm1 form(*app_, clock);
     QCOMPARE(boxes.Seen().size(), 0u);
-    QCOMPARE(form.Editgn->text(), QString("2011-02-10"));
-    QCOMPARE(form.DateTimePicker1->date(), QDate(2011, 2, 10));
+    QCOMPARE(As<QLineEdit>(form.Editgn)->text(), QString("2011-02-10"));
+    QCOMPARE(As<QDateEdit>(form.DateTimePicker1)->date(), QDate(2011, 2, 10));
   }
 
   void query_data() {
@@ -330,17 +365,17 @@ class WindowTest : public QObject {
     ErrorBoxCloser boxes;
     const auto form = MakeForm();
     ShowActive(*form);
-    QTest::keyClick(form->Editnn, Qt::Key_End);
-    QTest::keyClicks(form->Editnn, "typed by the user");
-    form->DateTimePicker1->setDate(date);
-    QCOMPARE(form->Editnn->text(),
+    QTest::keyClick(As<QLineEdit>(form->Editnn), Qt::Key_End);
+    QTest::keyClicks(As<QLineEdit>(form->Editnn), "typed by the user");
+    As<QDateEdit>(form->DateTimePicker1)->setDate(date);
+    QCOMPARE(As<QLineEdit>(form->Editnn)->text(),
              SampleValue("nn", "2011-02-10") + "typed by the user");  // no lookup yet
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(Widget(*form->Button1), Qt::LeftButton);
     for (qsizetype i = 0; i < kBoxColumns.size(); ++i) {
       QCOMPARE(Box(*form, kBoxColumns[i].first)->text(), shown[i]);
       QCOMPARE(Box(*form, kBoxColumns[i].first)->cursorPosition(), 0);  // shown from its start
     }
-    QCOMPARE(form->DateTimePicker1->date(), date);
+    QCOMPARE(As<QDateEdit>(form->DateTimePicker1)->date(), date);
     QCOMPARE(boxes.Seen().size(), 0u);
   }
 
@@ -386,19 +421,19 @@ class WindowTest : public QObject {
       QCOMPARE(first.text, message);
     }
     ShowActive(*form);
-    QCOMPARE(form->DateTimePicker1->date(), QDate(2011, 2, 10));
+    QCOMPARE(As<QDateEdit>(form->DateTimePicker1)->date(), QDate(2011, 2, 10));
     for (const auto& [box, column] : kBoxColumns) QCOMPARE(Box(*form, box)->text(), QString());
 
     for (const auto& [box, column] : kBoxColumns) Box(*form, box)->setText("before " + box);
-    form->DateTimePicker1->setDate(QDate(2011, 2, 11));
+    As<QDateEdit>(form->DateTimePicker1)->setDate(QDate(2011, 2, 11));
     for (std::size_t attempt = 2; attempt <= 3; ++attempt) {
-      QTest::mouseClick(form->Button1, Qt::LeftButton);
+      QTest::mouseClick(Widget(*form->Button1), Qt::LeftButton);
       QCOMPARE(boxes.Seen().size(), attempt);
       QCOMPARE(boxes.Seen().back().text, first.text);
       for (const auto& [box, column] : kBoxColumns)
         QCOMPARE(Box(*form, box)->text(), "before " + box);
-      QCOMPARE(form->DateTimePicker1->date(), QDate(2011, 2, 11));
-      QVERIFY(form->isVisible());
+      QCOMPARE(As<QDateEdit>(form->DateTimePicker1)->date(), QDate(2011, 2, 11));
+      QVERIFY(Window(*form)->isVisible());
     }
   }
 
@@ -425,8 +460,10 @@ class WindowTest : public QObject {
   void title() {
     QFETCH(QString, exe);
     QFETCH(QString, title);
-    QCOMPARE(mirvel::platform::ApplicationTitle(exe), title);
-    QCOMPARE(TApplication(exe).Title(), title);
+    const auto lower = [this](std::string_view text) { return widgets_->ToLower(text); };
+    QCOMPARE(QString::fromStdString(mirvel::platform::ApplicationTitle(exe.toStdString(), lower)),
+             title);
+    QCOMPARE(QString::fromStdString(MakeApplication(exe)->Title()), title);
   }
 
   // The error box's text: a "." is appended when the message's last character sorts after it.
@@ -457,37 +494,38 @@ class WindowTest : public QObject {
   void boxText() {
     QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(mirvel::platform::ErrorBoxText(message), text);
+    QCOMPARE(QString::fromStdString(mirvel::platform::ErrorBoxText(message.toStdString())), text);
   }
 
   // A failure that leaves a handler is shown in the box and the program goes on;
   // a failing close handler does not keep the window open.
   void dispatch() {
-    mirvel::platform::TForm form(*app_);
-    auto* button = new QPushButton("x", form.ClientArea());
+    mirvel::platform::TForm form(*app_, "Form");
+    auto& button = static_cast<mirvel::platform::TButton&>(
+        form.CreateControl(mirvel::platform::TControlKind::Button, "x", form, {8, 8, 75, 25}, "x"));
     int calls = 0;
-    form.OnClick(button, [&](QObject* sender) {
+    button.OnClick([&](mirvel::platform::TObject* sender) {
       ++calls;
-      QCOMPARE(sender, button);
+      QCOMPARE(sender, &button);
       if (calls == 1) throw std::runtime_error("查询失败");
       if (calls == 2) throw 42;
     });
-    form.OnClose([](QObject*, mirvel::platform::TCloseAction&) {
+    form.OnClose([](mirvel::platform::TObject*, mirvel::platform::TCloseAction&) {
       throw std::runtime_error("close failed");
     });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Window(form)));
     ErrorBoxCloser boxes;
-    for (int i = 0; i < 3; ++i) QTest::mouseClick(button, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(Widget(button), Qt::LeftButton);
     QCOMPARE(calls, 3);
     QCOMPARE(boxes.Seen().size(), 2u);
     QCOMPARE(boxes.Seen()[0].text, QString("查询失败."));
     QCOMPARE(boxes.Seen()[0].title, QString("Mirvel"));
     QVERIFY(!boxes.Seen()[1].text.isEmpty());
-    QVERIFY(form.close());
+    QVERIFY(Window(form)->close());
     QCOMPARE(boxes.Seen().size(), 3u);
     QCOMPARE(boxes.Seen()[2].text, QString("close failed."));
-    QVERIFY(!form.isVisible());
+    QVERIFY(!Window(form)->isVisible());
   }
 };
 

@@ -133,8 +133,8 @@ void WindowWatcher::RequestClose(const MappedWindow& window) {
   XFlush(display);
 }
 
-ChildProcess::ChildProcess(const std::string& program,
-                           const std::vector<std::string>& environment) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& environment,
+                           const std::vector<std::string>& arguments) {
   std::vector<std::string> settings;
   for (char** entry = environ; *entry; ++entry) settings.emplace_back(*entry);
   for (const std::string& change : environment) {
@@ -148,11 +148,14 @@ ChildProcess::ChildProcess(const std::string& program,
   for (std::string& s : settings) envp.push_back(s.data());
   envp.push_back(nullptr);
   std::string path = program;
-  char* argv[] = {path.data(), nullptr};
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv = {path.data()};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    execve(path.c_str(), argv, envp.data());
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 }

@@ -59,10 +59,11 @@ class WindowWatcher {
 };
 
 // A child process started with extra environment settings ("NAME=value"; a
-// bare "NAME" removes the variable).
+// bare "NAME" removes the variable) and the given arguments.
 class ChildProcess {
  public:
-  ChildProcess(const std::string& program, const std::vector<std::string>& environment);
+  ChildProcess(const std::string& program, const std::vector<std::string>& environment,
+               const std::vector<std::string>& arguments = {});
   ~ChildProcess();  // kills the child if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

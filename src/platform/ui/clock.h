@@ -2,15 +2,22 @@
 // this interface so that tests can pin it.
 #pragma once
 
-#include <QDateTime>
+#include <chrono>
 
 namespace mirvel::platform {
+
+using TLocalTime = std::chrono::local_time<std::chrono::milliseconds>;
 
 class TClock {
  public:
   virtual ~TClock() = default;
-  virtual QDateTime Now() const = 0;
+  virtual TLocalTime Now() const = 0;
 };
+
+// The calendar day of a local time.
+inline std::chrono::year_month_day DateOf(TLocalTime moment) {
+  return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(moment)};
+}
 
 // The system's clock in the local time zone.
 const TClock& SystemClock();
@@ -18,11 +25,11 @@ const TClock& SystemClock();
 // A clock that always reads the same moment.
 class TFixedClock final : public TClock {
  public:
-  explicit TFixedClock(QDateTime moment) : moment_(std::move(moment)) {}
-  QDateTime Now() const override { return moment_; }
+  explicit TFixedClock(TLocalTime moment) : moment_(moment) {}
+  TLocalTime Now() const override { return moment_; }
 
  private:
-  QDateTime moment_;
+  TLocalTime moment_;
 };
 
 }  // namespace mirvel::platform
