@@ -21,8 +21,11 @@
 #include <vector>
 
 #include "lookup/day_lookup.h"
+#include "median.h"
 #include "platform/data/checksum_vfs.h"
 #include "platform/data/database.h"
+
+using mirvel::bench::Median;
 
 namespace {
 
@@ -138,11 +141,6 @@ class BareSelect {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
 };
-
-double Median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
 
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "median.h"
 #include "x_session.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,8 @@ using namespace std::chrono_literals;
 using mirvel::testing::ChildProcess;
 using mirvel::testing::VirtualDisplay;
 using mirvel::testing::WindowWatcher;
+
+using mirvel::bench::Median;
 
 namespace {
 
@@ -85,12 +88,6 @@ Sample RunOnce(const std::string& program, const std::string& display) {
   const rusage& usage = ended->second;
   return {std::chrono::duration<double, std::milli>(mapped - start).count(),
           Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace

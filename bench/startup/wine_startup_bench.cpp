@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "median.h"
 #include "x_session.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,8 @@ using namespace std::chrono_literals;
 using mirvel::testing::ChildProcess;
 using mirvel::testing::VirtualDisplay;
 using mirvel::testing::WindowWatcher;
+
+using mirvel::bench::Median;
 
 namespace {
 
@@ -47,12 +50,6 @@ double RunOnce(const std::string& loader, const std::string& exe, const std::str
   child.Kill(SIGTERM);
   if (!child.Wait(20s)) throw std::runtime_error(exe + " did not end");
   return std::chrono::duration<double, std::milli>(mapped - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
