@@ -4,10 +4,12 @@
 #include <string>
 
 #include "almanac/calendar.h"
+#include "almanac/columns.h"
 
 namespace mirvel::almanac {
 
-// The eleven columns, named as in the table hdrl, each formatted as stored.
+// The eleven columns, named by their keys in columns.h, each formatted as
+// stored; valueOf(entry, column) reaches one by its Column.
 struct DayEntry {
   std::string gn;      // 2011-02-10
   std::string nn;      // 二〇一一年正月初八
