@@ -163,7 +163,7 @@ constexpr auto kRulesOf = [] {
   for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
     SpiritRules& r = out[idx(kMeetingRules[i].bad)];
     if (r.meetingCount == static_cast<int>(r.meetings.size()))
-      throw "too many exceptions for one spirit";
+      throw std::length_error("too many exceptions for one spirit");
     r.meetings[static_cast<std::size_t>(r.meetingCount++)] = static_cast<std::int8_t>(i);
     r.matters = true;
   }
@@ -266,17 +266,18 @@ Judgement judgeDay(const DayContext& context) {
   for (std::size_t a = 0; a < kFavouredBy.size(); ++a)
     if (mask.meets(kFavouredBy[a])) j.favoured.insert(static_cast<Activity>(a));
   // 卷十 亥子日 宜沐浴.
-  if (dayBranch.index() == 11 || dayBranch.index() == 0) j.favoured.insert(Activity::bathing);
-  // 卷十 危日、午申日: 立冬后立春前宜伐木.
-  const bool winter = month.index() == 11 || month.index() == 0 || month.index() == 1;
-  if (winter && (mask.contains(S::Wei) || dayBranch.index() == 6 || dayBranch.index() == 8))
+  if (branchesIn("亥子").contains(dayBranch)) j.favoured.insert(Activity::bathing);
+  // 卷十 危日、午申日: 立冬后立春前 (亥子丑月) 宜伐木.
+  const bool winter = branchesIn("亥子丑").contains(month);
+  if (winter && (mask.contains(S::Wei) || branchesIn("午申").contains(dayBranch)))
     j.favoured.insert(Activity::fellTrees);
   const bool catching = mask.meets(kCatchingOfficers);
-  // 卷十 执日危日收日: 霜降后立春前宜畋猎，雨水后立夏前宜取鱼.
-  if (catching && (winter || (month.index() == 10 && context.afterPrincipalTerm)))
+  // 卷十 执日危日收日: 霜降后立春前 (戌月霜降后, 亥子丑月) 宜畋猎，雨水后立夏前
+  // (寅月雨水后, 卯辰月) 宜取鱼.
+  if (catching && (winter || (month == Branch::named("戌") && context.afterPrincipalTerm)))
     j.favoured.insert(Activity::hunt);
-  if (catching && (month.index() == 3 || month.index() == 4 ||
-                   (month.index() == 2 && context.afterPrincipalTerm)))
+  if (catching && (branchesIn("卯辰").contains(month) ||
+                   (month == Branch::named("寅") && context.afterPrincipalTerm)))
     j.favoured.insert(Activity::fish);
   // 卷十一 修仓库: 又收日母仓六合五富天仓与月恩四相时德开日并者.
   if (mask.meets(kGranaryStores) && mask.meets(kGranaryHelpers))

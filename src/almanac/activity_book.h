@@ -246,14 +246,10 @@ static_assert(kAffairRules.size() == kActivityCount);
 
 // A set of month branches (月建), read from the book's runs such as 寅申巳亥.
 constexpr std::uint16_t monthsIn(std::string_view text) {
-  constexpr std::string_view kBranches = "子丑寅卯辰巳午未申酉戌亥";
   std::uint16_t months = 0;
-  for (std::size_t at = 0; at < text.size(); at += 3) {
-    std::size_t i = 0;
-    while (i < 12 && !namedAt(text, at, kBranches.substr(3 * i, 3))) ++i;
-    if (i == 12) throw std::invalid_argument("not a month branch");
-    months = static_cast<std::uint16_t>(months | (1U << i));
-  }
+  const BranchSet set = branchesIn(text);
+  for (int i = 0; i < Branch::kSize; ++i)
+    if (set.contains(Branch(i))) months = static_cast<std::uint16_t>(months | (1U << i));
   return months;
 }
 inline constexpr std::uint16_t kEveryMonth = 0x0FFF;
@@ -778,14 +774,14 @@ struct FreeDay {
   StemBranch day;
 };
 inline constexpr std::array<FreeDay, 8> kFreeDays{{
-    {Branch(3), StemBranch(10)},   // 卯月 甲戌
-    {Branch(5), StemBranch(32)},   // 巳月 丙申
-    {Branch(7), StemBranch(0)},    // 未月 甲子
-    {Branch(8), StemBranch(44)},   // 申月 戊申
-    {Branch(9), StemBranch(16)},   // 酉月 庚辰
-    {Branch(10), StemBranch(27)},  // 戌月 辛卯
-    {Branch(11), StemBranch(0)},   // 亥月 甲子
-    {Branch(1), StemBranch(0)},    // 丑月 甲子
+    {Branch::named("卯"), StemBranch::named("甲戌")},
+    {Branch::named("巳"), StemBranch::named("丙申")},
+    {Branch::named("未"), StemBranch::named("甲子")},
+    {Branch::named("申"), StemBranch::named("戊申")},
+    {Branch::named("酉"), StemBranch::named("庚辰")},
+    {Branch::named("戌"), StemBranch::named("辛卯")},
+    {Branch::named("亥"), StemBranch::named("甲子")},
+    {Branch::named("丑"), StemBranch::named("甲子")},
 }};
 static_assert(kFreeDays.size() == 8);
 

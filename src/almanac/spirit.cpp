@@ -6,12 +6,14 @@
 // itself (the year, the lunar date, the distance to the terms).
 //
 // Month tables are written like the book: twelve entries from 正月 (寅) to
-// 十二月 (丑); season tables run 春 夏 秋 冬. Stems and branches are spelled
-// in characters and parsed at compile time.
+// 十二月 (丑) (ByMonth); season tables run 春 夏 秋 冬 (BySeason). Stems,
+// branches and pillars are spelled in characters and read at compile time by
+// the readers of cycle.h, so a misspelt or impossible entry stops the build.
 #include "almanac/spirit.h"
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,294 +23,182 @@
 namespace mirvel::almanac {
 namespace {
 
-// ---- spelling tables in characters -------------------------------------------------
-
-constexpr std::string_view kStemChars = "甲乙丙丁戊己庚辛壬癸";
-constexpr std::string_view kBranchChars = "子丑寅卯辰巳午未申酉戌亥";
-constexpr std::size_t kCharBytes = 3;  // every stem and branch is three bytes of UTF-8
-
-constexpr int indexIn(std::string_view chars, std::string_view one) {
-  for (std::size_t i = 0; i + kCharBytes <= chars.size(); i += kCharBytes)
-    if (chars.substr(i, kCharBytes) == one) return static_cast<int>(i / kCharBytes);
-  return -1;
-}
-
-constexpr Stem stemOf(std::string_view one) {
-  const int i = indexIn(kStemChars, one);
-  if (i < 0) throw std::invalid_argument("not a stem");
-  return Stem(i);
-}
-
-constexpr Branch branchOf(std::string_view one) {
-  const int i = indexIn(kBranchChars, one);
-  if (i < 0) throw std::invalid_argument("not a branch");
-  return Branch(i);
-}
-
-// "寅巳申亥…" → branches, one per character.
-template <std::size_t L>
-constexpr std::array<Branch, (L - 1) / kCharBytes> branches(const char (&text)[L]) {
-  std::array<Branch, (L - 1) / kCharBytes> out{};
-  const std::string_view s(text, L - 1);
-  if (s.size() % kCharBytes != 0) throw std::invalid_argument("branch list");
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = branchOf(s.substr(i * kCharBytes, kCharBytes));
-  return out;
-}
-
-template <std::size_t L>
-constexpr std::array<Stem, (L - 1) / kCharBytes> stems(const char (&text)[L]) {
-  std::array<Stem, (L - 1) / kCharBytes> out{};
-  const std::string_view s(text, L - 1);
-  if (s.size() % kCharBytes != 0) throw std::invalid_argument("stem list");
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = stemOf(s.substr(i * kCharBytes, kCharBytes));
-  return out;
-}
-
-constexpr StemBranch pillarOf(std::string_view two) {
-  const Stem s = stemOf(two.substr(0, kCharBytes));
-  const Branch b = branchOf(two.substr(kCharBytes, kCharBytes));
-  if (s.yang() != b.yang()) throw std::invalid_argument("not a stem-branch pair");
-  return StemBranch::of(s, b);
-}
-
-// Whether a list of stem-branch pairs written without separators ("甲子乙丑…")
-// holds `day`. Spaces between pairs are allowed.
-constexpr bool listHolds(std::string_view list, StemBranch day) {
-  std::size_t i = 0;
-  while (i < list.size()) {
-    if (list[i] == ' ') {
-      ++i;
-      continue;
-    }
-    if (pillarOf(list.substr(i, 2 * kCharBytes)) == day) return true;
-    i += 2 * kCharBytes;
-  }
-  return false;
-}
-
-// Every pair of a list is a valid pair (checked at compile time below).
-constexpr bool listValid(std::string_view list) {
-  listHolds(list, StemBranch(0));
-  return true;
-}
-
 // clang-format off
 // ---- 卷五 义例三 ----------------------------------------------------------------------
 
 // 卷五 天德: 正丁 二坤 三壬 四辛 五乾 六甲 七癸 八艮 九丙 十乙 十一巽 十二庚. 天德 is a stem
 // (考原: 支地也干天也名曰天德故用天干); in the four middle months it lies on a
 // trigram, which has no stem, so no day is 天德 (as 天德合: 四维无十干则不得有其日) ("" = none).
-constexpr std::array<std::string_view, 12> kTianDe{"丁", "", "壬", "辛", "", "甲",
-                                                   "癸", "", "丙", "乙", "", "庚"};
-static_assert(kTianDe.size() == 12);
+constexpr auto kTianDe = monthTable<StemSet>({"丁", "", "壬", "辛", "", "甲",
+                                                   "癸", "", "丙", "乙", "", "庚"});
 
 // 卷五 天德合: 正壬 三丁 四丙 六己 七戊 九辛 十庚 十二乙; 四仲之月天德居四维故无合 ("" = none).
-constexpr std::array<std::string_view, 12> kTianDeHe{"壬", "", "丁", "丙", "", "己",
-                                                     "戊", "", "辛", "庚", "", "乙"};
-static_assert(kTianDeHe.size() == 12);
+constexpr auto kTianDeHe = monthTable<StemSet>({"壬", "", "丁", "丙", "", "己",
+                                                     "戊", "", "辛", "庚", "", "乙"});
 
 // 卷五 月德: 正五九月丙 二六十月甲 三七十一月壬 四八十二月庚.
-constexpr auto kYueDe = stems("丙甲壬庚丙甲壬庚丙甲壬庚");
-static_assert(kYueDe.size() == 12);
+constexpr ByMonth kYueDe{stemSequence("丙甲壬庚丙甲壬庚丙甲壬庚")};
 // 卷五 月德合: 正五九月辛 二六十月己 三七十一月丁 四八十二月乙.
-constexpr auto kYueDeHe = stems("辛己丁乙辛己丁乙辛己丁乙");
-static_assert(kYueDeHe.size() == 12);
+constexpr ByMonth kYueDeHe{stemSequence("辛己丁乙辛己丁乙辛己丁乙")};
 // 卷五 月空: 寅午戌月壬 亥卯未月庚 申子辰月丙 巳酉丑月甲.
-constexpr auto kYueKong = stems("壬庚丙甲壬庚丙甲壬庚丙甲");
-static_assert(kYueKong.size() == 12);
+constexpr ByMonth kYueKong{stemSequence("壬庚丙甲壬庚丙甲壬庚丙甲")};
 
 // 卷九 立成 天恩 (卷五: 甲子至戊辰 己卯至癸未 己酉至癸丑, 凡一十五日).
-constexpr std::string_view kTianEn = "甲子乙丑丙寅丁卯戊辰 己卯庚辰辛巳壬午癸未 己酉庚戌辛亥壬子癸丑";
-static_assert(listValid(kTianEn));
+constexpr PillarSet kTianEn = pillarsIn("甲子乙丑丙寅丁卯戊辰 己卯庚辰辛巳壬午癸未 己酉庚戌辛亥壬子癸丑");
 
 // 卷五 天赦: 春戊寅 夏甲午 秋戊申 冬甲子.
-constexpr std::array<std::string_view, 4> kTianShe{"戊寅", "甲午", "戊申", "甲子"};
-static_assert(kTianShe.size() == 4);
+constexpr auto kTianShe = seasonTable<PillarSet>({"戊寅", "甲午", "戊申", "甲子"});
 
 // 卷五 天愿, as the book corrects the 历例 from 神煞起例 (二十四字中误十三字): 正月乙亥
 // 二月甲戌 三月乙酉 四月丙申 五月丁未 六月戊午 七月己巳 八月庚辰 九月辛卯 十月壬寅
 // 十一月癸丑 十二月甲子.
-constexpr std::array<std::string_view, 12> kTianYuan{"乙亥", "甲戌", "乙酉", "丙申", "丁未", "戊午",
-                                                     "己巳", "庚辰", "辛卯", "壬寅", "癸丑", "甲子"};
-static_assert(kTianYuan.size() == 12);
+constexpr auto kTianYuan = monthTable<PillarSet>({"乙亥", "甲戌", "乙酉", "丙申", "丁未", "戊午",
+                                                     "己巳", "庚辰", "辛卯", "壬寅", "癸丑", "甲子"});
 
 // 卷五 母仓: 春亥子 夏寅卯 秋辰戌丑未 冬申酉 (土王后巳午: see spiritsOn).
-constexpr std::array<std::string_view, 4> kMuCang{"亥子", "寅卯", "辰戌丑未", "申酉"};
-static_assert(kMuCang.size() == 4);
+constexpr auto kMuCang = seasonTable<BranchSet>({"亥子", "寅卯", "辰戌丑未", "申酉"});
 
 // 卷五 月恩: 正丙 二丁 三庚 四己 五戊 六辛 七壬 八癸 九庚 十乙 十一甲 十二辛.
-constexpr auto kYueEn = stems("丙丁庚己戊辛壬癸庚乙甲辛");
-static_assert(kYueEn.size() == 12);
+constexpr ByMonth kYueEn{stemSequence("丙丁庚己戊辛壬癸庚乙甲辛")};
 
 // 卷五 四相: 春丙丁 夏戊己 秋壬癸 冬甲乙.
-constexpr std::array<std::string_view, 4> kSiXiang{"丙丁", "戊己", "壬癸", "甲乙"};
-static_assert(kSiXiang.size() == 4);
+constexpr auto kSiXiang = seasonTable<StemSet>({"丙丁", "戊己", "壬癸", "甲乙"});
 
 // 卷五 时德: 春午 夏辰 秋子 冬寅.
-constexpr auto kShiDe = branches("午辰子寅");
-static_assert(kShiDe.size() == 4);
+constexpr BySeason kShiDe{branchSequence("午辰子寅")};
 
 // 卷五 王官守相民日, as the book settles them (后人两易其位 … 不如旧说为高; 春辰夏未秋戌冬丑
 // … 故曰守日): 王日 春寅夏巳秋申冬亥, 官日 春卯夏午秋酉冬子, 守日 春辰夏未秋戌冬丑,
 // 相日 春巳夏申秋亥冬寅, 民日 春午夏酉秋子冬卯.
-constexpr auto kWangRi = branches("寅巳申亥");
-constexpr auto kGuanRi = branches("卯午酉子");
-constexpr auto kShouRi = branches("辰未戌丑");
-constexpr auto kXiangRi = branches("巳申亥寅");
-constexpr auto kMinRi = branches("午酉子卯");
-static_assert(kWangRi.size() == 4 && kGuanRi.size() == 4 && kShouRi.size() == 4 &&
-              kXiangRi.size() == 4 && kMinRi.size() == 4);
+constexpr BySeason kWangRi{branchSequence("寅巳申亥")};
+constexpr BySeason kGuanRi{branchSequence("卯午酉子")};
+constexpr BySeason kShouRi{branchSequence("辰未戌丑")};
+constexpr BySeason kXiangRi{branchSequence("巳申亥寅")};
+constexpr BySeason kMinRi{branchSequence("午酉子卯")};
 
 // 卷五 四击: 春戌 夏丑 秋辰 冬未.
-constexpr auto kSiJi = branches("戌丑辰未");
-static_assert(kSiJi.size() == 4);
+constexpr BySeason kSiJi{branchSequence("戌丑辰未")};
 
 // 卷五 九空: 正月在辰逆行四季.
-constexpr auto kJiuKong = branches("辰丑戌未辰丑戌未辰丑戌未");
-static_assert(kJiuKong.size() == 12);
+constexpr ByMonth kJiuKong{branchSequence("辰丑戌未辰丑戌未辰丑戌未")};
 
 // 卷五 五墓: 正二月乙未 四五月丙戌 七八月辛丑 十月十一月壬辰 四季月戊辰.
-constexpr std::array<std::string_view, 12> kWuMu{"乙未", "乙未", "戊辰", "丙戌", "丙戌", "戊辰",
-                                                 "辛丑", "辛丑", "戊辰", "壬辰", "壬辰", "戊辰"};
-static_assert(kWuMu.size() == 12);
+constexpr auto kWuMu = monthTable<PillarSet>({"乙未", "乙未", "戊辰", "丙戌", "丙戌", "戊辰",
+                                                 "辛丑", "辛丑", "戊辰", "壬辰", "壬辰", "戊辰"});
 
 // 卷五 四耗: 春壬子 夏乙卯 秋戊午 冬辛酉.
-constexpr std::array<std::string_view, 4> kSiHao{"壬子", "乙卯", "戊午", "辛酉"};
+constexpr auto kSiHao = seasonTable<PillarSet>({"壬子", "乙卯", "戊午", "辛酉"});
 // 卷五 四废: 春庚申辛酉 夏壬子癸亥 秋甲寅乙卯 冬丙午丁巳.
-constexpr std::array<std::string_view, 4> kSiFei{"庚申辛酉", "壬子癸亥", "甲寅乙卯", "丙午丁巳"};
+constexpr auto kSiFei = seasonTable<PillarSet>({"庚申辛酉", "壬子癸亥", "甲寅乙卯", "丙午丁巳"});
 // 卷五 四忌: 春甲子 夏丙子 秋庚子 冬壬子.
-constexpr std::array<std::string_view, 4> kSiJiAvoid{"甲子", "丙子", "庚子", "壬子"};
+constexpr auto kSiJiAvoid = seasonTable<PillarSet>({"甲子", "丙子", "庚子", "壬子"});
 // 卷五 四穷: 春乙亥 夏丁亥 秋辛亥 冬癸亥.
-constexpr std::array<std::string_view, 4> kSiQiong{"乙亥", "丁亥", "辛亥", "癸亥"};
-static_assert(kSiHao.size() == 4 && kSiFei.size() == 4 && kSiJiAvoid.size() == 4 && kSiQiong.size() == 4);
+constexpr auto kSiQiong = seasonTable<PillarSet>({"乙亥", "丁亥", "辛亥", "癸亥"});
 // 卷五 八龙七鸟九虎六蛇: 春甲子乙亥为八龙 夏丙子丁亥为七鸟 秋庚子辛亥为九虎 冬壬子癸亥为六蛇.
-constexpr std::array<Spirit, 4> kSeasonBeast{Spirit::BaLong, Spirit::QiNiao, Spirit::JiuHu, Spirit::LiuShe};
-static_assert(kSeasonBeast.size() == 4);
+constexpr BySeason<Spirit> kSeasonBeast{{Spirit::BaLong, Spirit::QiNiao, Spirit::JiuHu, Spirit::LiuShe}};
 
 // 卷五 九坎 九焦: 正月在辰逆行四季 五月在卯逆行四仲 九月在寅逆行四孟.
-constexpr auto kJiuKan = branches("辰丑戌未卯子酉午寅亥申巳");
-static_assert(kJiuKan.size() == 12);
+constexpr ByMonth kJiuKan{branchSequence("辰丑戌未卯子酉午寅亥申巳")};
 
 // 卷五 五虚: 春巳酉丑 夏申子辰 秋亥卯未 冬寅午戌.
-constexpr std::array<std::string_view, 4> kWuXu{"巳酉丑", "申子辰", "亥卯未", "寅午戌"};
-static_assert(kWuXu.size() == 4);
+constexpr auto kWuXu = seasonTable<BranchSet>({"巳酉丑", "申子辰", "亥卯未", "寅午戌"});
 
 // 卷五 八风, as the book gives it after the 历例 (按灵枢经…): 春丁丑丁巳 夏甲申甲辰 秋丁未丁亥 冬甲戌甲寅.
-constexpr std::array<std::string_view, 4> kBaFeng{"丁丑丁巳", "甲申甲辰", "丁未丁亥", "甲戌甲寅"};
-static_assert(kBaFeng.size() == 4);
+constexpr auto kBaFeng = seasonTable<PillarSet>({"丁丑丁巳", "甲申甲辰", "丁未丁亥", "甲戌甲寅"});
 
 // 卷九 立成 (卷五 八专, 触水龙, 鸣吠, 鸣吠对): fixed stem-branch days.
-constexpr std::string_view kBaZhuan = "甲寅丁未己未庚申癸丑";
-constexpr std::string_view kChuShuiLong = "丙子癸未癸丑";
-constexpr std::string_view kMingFei = "甲午丙午庚午壬午甲申丙申庚申壬申乙酉丁酉己酉辛酉癸酉";
-constexpr std::string_view kMingFeiDui = "丙子庚子壬子甲寅丙寅庚寅壬寅乙卯丁卯辛卯癸卯";
-static_assert(listValid(kBaZhuan) && listValid(kChuShuiLong) &&
-              listValid(kMingFei) && listValid(kMingFeiDui));
+constexpr PillarSet kBaZhuan = pillarsIn("甲寅丁未己未庚申癸丑");
+constexpr PillarSet kChuShuiLong = pillarsIn("丙子癸未癸丑");
+constexpr PillarSet kMingFei = pillarsIn("甲午丙午庚午壬午甲申丙申庚申壬申乙酉丁酉己酉辛酉癸酉");
+constexpr PillarSet kMingFeiDui = pillarsIn("丙子庚子壬子甲寅丙寅庚寅壬寅乙卯丁卯辛卯癸卯");
 
 // 卷五 解神: 正二月申 三四月戌 五六月子 七八月寅 九十月辰 十一月十二月午.
-constexpr auto kJieShen = branches("申申戌戌子子寅寅辰辰午午");
-static_assert(kJieShen.size() == 12);
+constexpr ByMonth kJieShen{branchSequence("申申戌戌子子寅寅辰辰午午")};
 
 // 卷五 复日 (地理新书, adopted): 正月甲 二月乙 三月戊 四月丙 五月丁 六月己 七月庚 八月辛
 // 九月戊 十月壬 十一月癸 十二月己.
-constexpr auto kFuRi = stems("甲乙戊丙丁己庚辛戊壬癸己");
-static_assert(kFuRi.size() == 12);
+constexpr ByMonth kFuRi{stemSequence("甲乙戊丙丁己庚辛戊壬癸己")};
 
 // ---- 卷六 义例四 ----------------------------------------------------------------------
 
 // 卷六 三合: 正月午戌 二月未亥 三月子申 四月丑酉 五月寅戌 六月卯亥 七月子辰 八月丑巳
 // 九月寅午 十月卯未 十一月辰申 十二月巳酉 (the e-text's 十二月丑巳 is a slip for 巳酉).
-constexpr std::array<std::string_view, 12> kSanHe{"午戌", "未亥", "子申", "丑酉", "寅戌", "卯亥",
-                                                  "子辰", "丑巳", "寅午", "卯未", "辰申", "巳酉"};
-static_assert(kSanHe.size() == 12);
+constexpr auto kSanHe = monthTable<BranchSet>({"午戌", "未亥", "子申", "丑酉", "寅戌", "卯亥",
+                                                  "子辰", "丑巳", "寅午", "卯未", "辰申", "巳酉"});
 // 卷六 临日: 正月午 二月亥 三月申 四月丑 五月戌 六月卯 七月子 八月巳 九月寅 十月未 十一月辰 十二月酉.
-constexpr auto kLinRi = branches("午亥申丑戌卯子巳寅未辰酉");
+constexpr ByMonth kLinRi{branchSequence("午亥申丑戌卯子巳寅未辰酉")};
 // 卷六 驿马 (天后): 正月起申逆行四孟.
-constexpr auto kYiMa = branches("申巳寅亥申巳寅亥申巳寅亥");
+constexpr ByMonth kYiMa{branchSequence("申巳寅亥申巳寅亥申巳寅亥")};
 // 卷六 劫煞: 正月起亥逆行四孟.
-constexpr auto kJieSha = branches("亥申巳寅亥申巳寅亥申巳寅");
+constexpr ByMonth kJieSha{branchSequence("亥申巳寅亥申巳寅亥申巳寅")};
 // 卷六 灾煞 (天火): 正月起子逆行四仲.
-constexpr auto kZaiSha = branches("子酉午卯子酉午卯子酉午卯");
+constexpr ByMonth kZaiSha{branchSequence("子酉午卯子酉午卯子酉午卯")};
 // 卷六 月煞 (月虚): 正月起丑逆行四季.
-constexpr auto kYueSha = branches("丑戌未辰丑戌未辰丑戌未辰");
+constexpr ByMonth kYueSha{branchSequence("丑戌未辰丑戌未辰丑戌未辰")};
 // 卷六 月刑 (as 岁刑): 寅刑巳 卯刑子 辰自刑 巳刑申 午自刑 未刑丑 申刑寅 酉自刑 戌刑未 亥自刑 子刑卯 丑刑戌.
-constexpr auto kYueXing = branches("巳子辰申午丑寅酉未亥卯戌");
+constexpr ByMonth kYueXing{branchSequence("巳子辰申午丑寅酉未亥卯戌")};
 // 卷六 月害: 正月起巳逆行十二辰.
-constexpr auto kYueHai = branches("巳辰卯寅丑子亥戌酉申未午");
+constexpr ByMonth kYueHai{branchSequence("巳辰卯寅丑子亥戌酉申未午")};
 // 卷六 大时 (大败 咸池): 正月起卯逆行四仲.
-constexpr auto kDaShi = branches("卯子酉午卯子酉午卯子酉午");
+constexpr ByMonth kDaShi{branchSequence("卯子酉午卯子酉午卯子酉午")};
 // 卷六 游祸: 正月起巳逆行四孟.
-constexpr auto kYouHuo = branches("巳寅亥申巳寅亥申巳寅亥申");
+constexpr ByMonth kYouHuo{branchSequence("巳寅亥申巳寅亥申巳寅亥申")};
 // 卷六 天吏 (致死): 正月起酉逆行四仲.
-constexpr auto kTianLi = branches("酉午卯子酉午卯子酉午卯子");
+constexpr ByMonth kTianLi{branchSequence("酉午卯子酉午卯子酉午卯子")};
 // 卷六 六合: 正月在亥逆行十二辰.
-constexpr auto kLiuHe = branches("亥戌酉申未午巳辰卯寅丑子");
+constexpr ByMonth kLiuHe{branchSequence("亥戌酉申未午巳辰卯寅丑子")};
 // 卷六 五富: 正月起亥顺行四孟.
-constexpr auto kWuFu = branches("亥寅巳申亥寅巳申亥寅巳申");
+constexpr ByMonth kWuFu{branchSequence("亥寅巳申亥寅巳申亥寅巳申")};
 // 卷六 天仓: 正月起寅逆行十二辰.
-constexpr auto kTianCang = branches("寅丑子亥戌酉申未午巳辰卯");
+constexpr ByMonth kTianCang{branchSequence("寅丑子亥戌酉申未午巳辰卯")};
 // 卷六 天贼: 正月在丑逆行十二辰.
-constexpr auto kTianZei = branches("丑子亥戌酉申未午巳辰卯寅");
-static_assert(kLinRi.size() == 12 && kYiMa.size() == 12 && kJieSha.size() == 12 && kZaiSha.size() == 12 &&
-              kYueSha.size() == 12 && kYueXing.size() == 12 && kYueHai.size() == 12 && kDaShi.size() == 12 &&
-              kYouHuo.size() == 12 && kTianLi.size() == 12 && kLiuHe.size() == 12 && kWuFu.size() == 12 &&
-              kTianCang.size() == 12 && kTianZei.size() == 12);
+constexpr ByMonth kTianZei{branchSequence("丑子亥戌酉申未午巳辰卯寅")};
 
 // 卷六 兵吉: 正月子丑寅卯 二月亥子丑寅 … 十二月丑寅卯辰 (each month one branch back).
-constexpr auto kBingJiFirst = branches("子亥戌酉申未午巳辰卯寅丑");
-static_assert(kBingJiFirst.size() == 12);
+constexpr ByMonth kBingJiFirst{branchSequence("子亥戌酉申未午巳辰卯寅丑")};
 
 // 卷六 要安 玉宇 金堂 敬安 普护 福生 圣心 益后 续世 (血忌): the nine spirits, 正月 … 十二月.
-constexpr auto kYaoAn = branches("寅申卯酉辰戌巳亥午子未丑");
-constexpr auto kYuYu = branches("卯酉辰戌巳亥午子未丑申寅");
-constexpr auto kJinTang = branches("辰戌巳亥午子未丑申寅酉卯");
-constexpr auto kJingAn = branches("未丑申寅酉卯戌辰亥巳子午");
-constexpr auto kPuHu = branches("申寅酉卯戌辰亥巳子午丑未");
-constexpr auto kFuSheng = branches("酉卯戌辰亥巳子午丑未寅申");
-constexpr auto kShengXin = branches("亥巳子午丑未寅申卯酉辰戌");
-constexpr auto kYiHou = branches("子午丑未寅申卯酉辰戌巳亥");
-constexpr auto kXuShi = branches("丑未寅申卯酉辰戌巳亥午子");
-static_assert(kYaoAn.size() == 12 && kYuYu.size() == 12 && kJinTang.size() == 12 && kJingAn.size() == 12 &&
-              kPuHu.size() == 12 && kFuSheng.size() == 12 && kShengXin.size() == 12 && kYiHou.size() == 12 &&
-              kXuShi.size() == 12);
+constexpr ByMonth kYaoAn{branchSequence("寅申卯酉辰戌巳亥午子未丑")};
+constexpr ByMonth kYuYu{branchSequence("卯酉辰戌巳亥午子未丑申寅")};
+constexpr ByMonth kJinTang{branchSequence("辰戌巳亥午子未丑申寅酉卯")};
+constexpr ByMonth kJingAn{branchSequence("未丑申寅酉卯戌辰亥巳子午")};
+constexpr ByMonth kPuHu{branchSequence("申寅酉卯戌辰亥巳子午丑未")};
+constexpr ByMonth kFuSheng{branchSequence("酉卯戌辰亥巳子午丑未寅申")};
+constexpr ByMonth kShengXin{branchSequence("亥巳子午丑未寅申卯酉辰戌")};
+constexpr ByMonth kYiHou{branchSequence("子午丑未寅申卯酉辰戌巳亥")};
+constexpr ByMonth kXuShi{branchSequence("丑未寅申卯酉辰戌巳亥午子")};
 
 // 卷六 阳德: 正月起戌顺行六阳辰.
-constexpr auto kYangDe = branches("戌子寅辰午申戌子寅辰午申");
+constexpr ByMonth kYangDe{branchSequence("戌子寅辰午申戌子寅辰午申")};
 // 卷六 阴德: 正月起酉逆行六阴辰.
-constexpr auto kYinDe = branches("酉未巳卯丑亥酉未巳卯丑亥");
+constexpr ByMonth kYinDe{branchSequence("酉未巳卯丑亥酉未巳卯丑亥")};
 // 卷六 天马: 正月起午顺行六阳辰.
-constexpr auto kTianMa = branches("午申戌子寅辰午申戌子寅辰");
+constexpr ByMonth kTianMa{branchSequence("午申戌子寅辰午申戌子寅辰")};
 // 卷六 兵禁: 正月起寅逆行六阳辰.
-constexpr auto kBingJin = branches("寅子戌申午辰寅子戌申午辰");
+constexpr ByMonth kBingJin{branchSequence("寅子戌申午辰寅子戌申午辰")};
 // 卷六 土符: 正月丑 二月巳 三月酉 四月寅 五月午 六月戌 七月卯 八月未 九月亥 十月辰 十一月申 十二月子.
-constexpr auto kTuFuTally = branches("丑巳酉寅午戌卯未亥辰申子");
+constexpr ByMonth kTuFuTally{branchSequence("丑巳酉寅午戌卯未亥辰申子")};
 // 卷六 大煞: 正月戌 二月巳 三月午 四月未 五月寅 六月卯 七月辰 八月亥 九月子 十月丑 十一月申 十二月酉.
-constexpr auto kDaSha = branches("戌巳午未寅卯辰亥子丑申酉");
+constexpr ByMonth kDaSha{branchSequence("戌巳午未寅卯辰亥子丑申酉")};
 // 卷六 归忌: 孟月丑 仲月寅 季月子.
-constexpr auto kGuiJi = branches("丑寅子丑寅子丑寅子丑寅子");
+constexpr ByMonth kGuiJi{branchSequence("丑寅子丑寅子丑寅子丑寅子")};
 // 卷六 往亡: 正月寅 二月巳 三月申 四月亥 五月卯 六月午 七月酉 八月子 九月辰 十月未 十一月戌 十二月丑.
-constexpr auto kWangWang = branches("寅巳申亥卯午酉子辰未戌丑");
-static_assert(kYangDe.size() == 12 && kYinDe.size() == 12 && kTianMa.size() == 12 && kBingJin.size() == 12 &&
-              kTuFuTally.size() == 12 && kDaSha.size() == 12 && kGuiJi.size() == 12 && kWangWang.size() == 12);
+constexpr ByMonth kWangWang{branchSequence("寅巳申亥卯午酉子辰未戌丑")};
 
 // 卷六 地囊, the book's correction of the 历例 (三合卦内外两初爻之纳甲; 四十八字中误二十三字):
 // 正月庚子庚午 二月乙未癸丑 三月甲子壬午 四月己卯己酉 五月壬戌甲辰 六月丙辰丙戌
 // 七月丁巳丁亥 八月丙寅丙申 九月辛丑辛未 十月戊寅戊申 十一月辛卯辛酉 十二月癸酉乙卯.
-constexpr std::array<std::string_view, 12> kDiNang{"庚子庚午", "乙未癸丑", "甲子壬午", "己卯己酉",
+constexpr auto kDiNang = monthTable<PillarSet>({"庚子庚午", "乙未癸丑", "甲子壬午", "己卯己酉",
                                                    "壬戌甲辰", "丙辰丙戌", "丁巳丁亥", "丙寅丙申",
-                                                   "辛丑辛未", "戊寅戊申", "辛卯辛酉", "癸酉乙卯"};
-static_assert(kDiNang.size() == 12);
+                                                   "辛丑辛未", "戊寅戊申", "辛卯辛酉", "癸酉乙卯"});
 
 // ---- 卷四 义例二: 月厌 and the meetings of the two 建 -------------------------------
 
 // 卷四 月厌 (地火): 正月在戌逆行十二辰; 厌对 (招摇, 六仪) is the branch opposite.
-constexpr auto kYueYan = branches("戌酉申未午巳辰卯寅丑子亥");
-static_assert(kYueYan.size() == 12);
+constexpr ByMonth kYueYan{branchSequence("戌酉申未午巳辰卯寅丑子亥")};
 
 // 卷四 阴阳不将, month by month (历例; 八月癸己 read 癸巳).
-constexpr std::array<std::string_view, 12> kBuJiang{
+constexpr auto kBuJiang = monthTable<PillarSet>({
     "辛亥辛丑辛卯庚子庚寅己亥己丑己卯丁亥丁丑丁卯丙子丙寅",
     "庚戌庚子庚寅己亥己丑丁亥丁丑丙戌丙子丙寅乙亥乙丑",
     "己酉己亥己丑丁酉丁亥丁丑丙戌丙子乙酉乙亥乙丑甲戌甲子",
@@ -320,13 +210,14 @@ constexpr std::array<std::string_view, 12> kBuJiang{
     "戊辰戊午癸卯癸巳癸未壬辰壬午辛卯辛巳辛未庚辰庚午",
     "癸卯癸巳壬寅壬辰壬午辛卯辛巳庚寅庚辰庚午己卯己巳",
     "壬寅壬辰辛丑辛卯辛巳庚寅庚辰己丑己卯己巳丁丑丁卯丁巳",
-    "辛丑辛卯庚子庚寅庚辰己丑己卯丁丑丁卯丙子丙寅丙辰"};
-static_assert(kBuJiang.size() == 12);
+    "辛丑辛卯庚子庚寅庚辰己丑己卯丁丑丁卯丙子丙寅丙辰"});
 
 // One day of one month: (month number 1–12, stem-branch), as 卷十 月厌 lists them.
 struct MonthDay {
-  int month;
-  std::string_view day;
+  int month = 0;
+  StemBranch day;
+  constexpr MonthDay() = default;
+  constexpr MonthDay(int m, std::string_view d) : month(m), day(StemBranch::named(d)) {}
 };
 
 struct MeetingRule {
@@ -379,12 +270,11 @@ static_assert(kMeetings.size() == 19);
 // 九月庚戌 十月癸亥 十二月癸丑; 阴错 正月庚戌 二月辛酉 三月庚申 四月丁未己未 六月丁巳己巳
 // 七月甲辰 八月乙卯 九月甲寅 十月癸丑 十二月癸亥; 阴阳俱错 五月丙午 十一月壬子.
 // Months without an entry: "".
-constexpr std::array<std::string_view, 12> kYangCuo{"甲寅", "乙卯", "甲辰", "丁巳己巳", "", "丁未己未",
-                                                    "庚申", "辛酉", "庚戌", "癸亥", "", "癸丑"};
-constexpr std::array<std::string_view, 12> kYinCuo{"庚戌", "辛酉", "庚申", "丁未己未", "", "丁巳己巳",
-                                                   "甲辰", "乙卯", "甲寅", "癸丑", "", "癸亥"};
-constexpr std::array<std::string_view, 12> kYinYangJuCuo{"", "", "", "", "丙午", "", "", "", "", "", "壬子", ""};
-static_assert(kYangCuo.size() == 12 && kYinCuo.size() == 12 && kYinYangJuCuo.size() == 12);
+constexpr auto kYangCuo = monthTable<PillarSet>({"甲寅", "乙卯", "甲辰", "丁巳己巳", "", "丁未己未",
+                                                    "庚申", "辛酉", "庚戌", "癸亥", "", "癸丑"});
+constexpr auto kYinCuo = monthTable<PillarSet>({"庚戌", "辛酉", "庚申", "丁未己未", "", "丁巳己巳",
+                                                   "甲辰", "乙卯", "甲寅", "癸丑", "", "癸亥"});
+constexpr auto kYinYangJuCuo = monthTable<PillarSet>({"", "", "", "", "丙午", "", "", "", "", "", "壬子", ""});
 
 // ---- 卷七 义例五: 黄道黑道 ----------------------------------------------------------
 
@@ -394,10 +284,8 @@ constexpr std::array<Spirit, 12> kRoadSpirits{Spirit::QingLong, Spirit::MingTang
                                               Spirit::ZhuQue,   Spirit::JinKui,   Spirit::BaoGuang,
                                               Spirit::BaiHu,    Spirit::YuTang,   Spirit::TianLao,
                                               Spirit::YuanWu,   Spirit::SiMing,   Spirit::GouChen};
-static_assert(kRoadSpirits.size() == 12);
 // 卷七 (考原): 寅申青龙起子 卯酉起寅 辰戌起辰 巳亥起午 子午起申 丑未起戌.
-constexpr auto kQingLongStart = branches("子寅辰午申戌子寅辰午申戌");
-static_assert(kQingLongStart.size() == 12);
+constexpr ByMonth kQingLongStart{branchSequence("子寅辰午申戌子寅辰午申戌")};
 
 // ---- 卷九 立成: spirits by the date -----------------------------------------------------
 
@@ -411,13 +299,11 @@ constexpr std::array<TwoDays, 12> kChangXing{{{7, 0}, {4, 0}, {1, 0}, {9, 0}, {1
                                               {8, 0}, {2, 5}, {3, 4}, {1, 0}, {12, 0}, {9, 0}}};
 constexpr std::array<TwoDays, 12> kDuanXing{{{21, 0}, {19, 0}, {16, 0}, {25, 0}, {25, 0}, {20, 0},
                                              {22, 0}, {18, 19}, {16, 17}, {14, 0}, {22, 0}, {25, 0}}};
-static_assert(kChangXing.size() == 12 && kDuanXing.size() == 12);
 
 // 卷九 气往亡 (and each month's preamble): days after the month's sectional term,
 // 立春后七日 惊蛰后十四日 清明后二十一日 立夏后八日 芒种后十六日 小暑后二十四日
 // 立秋后九日 白露后十八日 寒露后二十七日 立冬后十日 大雪后二十日 小寒后三十日.
-constexpr std::array<int, 12> kQiWangWangDays{7, 14, 21, 8, 16, 24, 9, 18, 27, 10, 20, 30};
-static_assert(kQiWangWangDays.size() == 12);
+constexpr ByMonth<int> kQiWangWangDays{{7, 14, 21, 8, 16, 24, 9, 18, 27, 10, 20, 30}};
 
 // 卷一 历例: 土于四立之前各旺一十八日.
 constexpr int kEarthRuleDays = 18;
@@ -425,37 +311,16 @@ constexpr int kEarthRuleDays = 18;
 
 // ---- helpers -----------------------------------------------------------------------------
 
-// 正月 (寅) = 0 … 十二月 (丑) = 11.
-constexpr std::size_t monthIndex(Branch month) {
-  return static_cast<std::size_t>(Branch(2).stepsTo(month));
-}
-// 春 = 0, 夏, 秋, 冬.
-constexpr std::size_t seasonIndex(Branch month) { return monthIndex(month) / 3; }
-
-constexpr bool hasBranch(std::string_view chars, Branch b) {
-  for (std::size_t i = 0; i + kCharBytes <= chars.size(); i += kCharBytes)
-    if (branchOf(chars.substr(i, kCharBytes)) == b) return true;
-  return false;
-}
-constexpr bool hasStem(std::string_view chars, Stem s) {
-  for (std::size_t i = 0; i + kCharBytes <= chars.size(); i += kCharBytes) {
-    const std::string_view one = chars.substr(i, kCharBytes);
-    if (indexIn(kStemChars, one) == s.index()) return true;
-  }
-  return false;
-}
-
 // 卷五 宝义制专伐: 干生支 宝, 支生干 义, 干克支 制, 支克干 伐, 干支同类 专.
 // The phase of each branch: 子水 丑土 寅木 卯木 辰土 巳火 午火 未土 申金 酉金 戌土 亥水.
 constexpr std::array<Element, 12> kBranchElement{
     Element::water(), Element::earth(), Element::wood(),  Element::wood(),
     Element::earth(), Element::fire(),  Element::fire(),  Element::earth(),
     Element::metal(), Element::metal(), Element::earth(), Element::water()};
-static_assert(kBranchElement.size() == 12);
 
 Spirit relationDay(StemBranch d) {
   const Element s = d.stem().element();
-  const Element b = kBranchElement[static_cast<std::size_t>(d.branch().index())];
+  const Element b = kBranchElement[std::size_t(d.branch().index())];
   if (s == b) return Spirit::ZhuanDay;
   if (s.next() == b) return Spirit::BaoDay;
   if (b.next() == s) return Spirit::YiDay;
@@ -487,7 +352,7 @@ void addOfficerNames(int officer, Branch month, SpiritSet& s) {
     case 2:
       s.insert(Spirit::TianWu);
       s.insert(Spirit::FuDe);
-      if (month == Branch(8)) s.insert(Spirit::TianGou);
+      if (month == Branch::named("申")) s.insert(Spirit::TianGou);
       break;
     case 3:
       s.insert(Spirit::SiShen);
@@ -516,13 +381,15 @@ void addOfficerNames(int officer, Branch month, SpiritSet& s) {
   }
 }
 
-bool listHoldsRuntime(std::string_view list, StemBranch d) { return listHolds(list, d); }
+// 卷五 重日 巳亥日, 五合 寅卯日, 五离 (除神) 申酉日; 母仓 土王后巳午.
+constexpr BranchSet kChongRi = branchesIn("巳亥");
+constexpr BranchSet kWuHe = branchesIn("寅卯");
+constexpr BranchSet kWuLi = branchesIn("申酉");
+constexpr BranchSet kMuCangEarthRule = branchesIn("巳午");
 
 // The spirits that depend only on the month branch and the day's stem-branch.
 SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   SpiritSet s;
-  const std::size_t m = monthIndex(month);
-  const std::size_t q = seasonIndex(month);
   const Stem st = d.stem();
   const Branch br = d.branch();
   auto on = [&](Spirit sp, bool present) {
@@ -530,110 +397,110 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   };
 
   // 卷五
-  on(Spirit::TianDe, !kTianDe[m].empty() && stemOf(kTianDe[m]) == st);
-  on(Spirit::YueDe, st == kYueDe[m]);
-  on(Spirit::TianDeHe, !kTianDeHe[m].empty() && stemOf(kTianDeHe[m]) == st);
-  on(Spirit::YueDeHe, st == kYueDeHe[m]);
-  on(Spirit::YueKong, st == kYueKong[m]);
-  on(Spirit::TianEn, listHoldsRuntime(kTianEn, d));
-  on(Spirit::TianShe, pillarOf(kTianShe[q]) == d);
-  on(Spirit::MuCang, hasBranch(kMuCang[q], br));
-  on(Spirit::TianYuan, pillarOf(kTianYuan[m]) == d);
-  on(Spirit::YueEn, st == kYueEn[m]);
-  on(Spirit::SiXiang, hasStem(kSiXiang[q], st));
-  on(Spirit::ShiDe, br == kShiDe[q]);
-  on(Spirit::WangRi, br == kWangRi[q]);
-  on(Spirit::GuanRi, br == kGuanRi[q]);
-  on(Spirit::ShouRi, br == kShouRi[q]);
-  on(Spirit::XiangRi, br == kXiangRi[q]);
-  on(Spirit::MinRi, br == kMinRi[q]);
-  on(Spirit::SiJi, br == kSiJi[q]);
-  on(Spirit::JiuKong, br == kJiuKong[m]);
-  on(Spirit::WuMu, pillarOf(kWuMu[m]) == d);
-  on(Spirit::SiHao, pillarOf(kSiHao[q]) == d);
-  on(Spirit::SiFei, listHoldsRuntime(kSiFei[q], d));
-  on(Spirit::SiJiAvoid, pillarOf(kSiJiAvoid[q]) == d);
-  on(Spirit::SiQiong, pillarOf(kSiQiong[q]) == d);
-  on(kSeasonBeast[q], pillarOf(kSiJiAvoid[q]) == d || pillarOf(kSiQiong[q]) == d);
-  on(Spirit::JiuKan, br == kJiuKan[m]);
-  on(Spirit::JiuJiao, br == kJiuKan[m]);
-  on(Spirit::WuXu, hasBranch(kWuXu[q], br));
-  on(Spirit::BaFeng, listHoldsRuntime(kBaFeng[q], d));
-  on(Spirit::ChuShuiLong, listHoldsRuntime(kChuShuiLong, d));
-  on(Spirit::BaZhuan, listHoldsRuntime(kBaZhuan, d));
-  on(Spirit::ChongRi, br == Branch(5) || br == Branch(11));  // 卷五 重日: 巳亥日
-  on(Spirit::WuHe, br == Branch(2) || br == Branch(3));      // 卷五 五合: 寅卯日
-  on(Spirit::WuLi, br == Branch(8) || br == Branch(9));      // 卷五 五离: 申酉日
-  on(Spirit::ChuShen, br == Branch(8) || br == Branch(9));   // 卷五 除神 (五离): 申酉日
-  on(Spirit::JieShen, br == kJieShen[m]);
-  on(Spirit::FuRi, st == kFuRi[m]);
-  on(Spirit::MingFei, listHoldsRuntime(kMingFei, d));
-  on(Spirit::MingFeiDui, listHoldsRuntime(kMingFeiDui, d));
+  on(Spirit::TianDe, kTianDe[month].contains(st));
+  on(Spirit::YueDe, st == kYueDe[month]);
+  on(Spirit::TianDeHe, kTianDeHe[month].contains(st));
+  on(Spirit::YueDeHe, st == kYueDeHe[month]);
+  on(Spirit::YueKong, st == kYueKong[month]);
+  on(Spirit::TianEn, kTianEn.contains(d));
+  on(Spirit::TianShe, kTianShe[month].contains(d));
+  on(Spirit::MuCang, kMuCang[month].contains(br));
+  on(Spirit::TianYuan, kTianYuan[month].contains(d));
+  on(Spirit::YueEn, st == kYueEn[month]);
+  on(Spirit::SiXiang, kSiXiang[month].contains(st));
+  on(Spirit::ShiDe, br == kShiDe[month]);
+  on(Spirit::WangRi, br == kWangRi[month]);
+  on(Spirit::GuanRi, br == kGuanRi[month]);
+  on(Spirit::ShouRi, br == kShouRi[month]);
+  on(Spirit::XiangRi, br == kXiangRi[month]);
+  on(Spirit::MinRi, br == kMinRi[month]);
+  on(Spirit::SiJi, br == kSiJi[month]);
+  on(Spirit::JiuKong, br == kJiuKong[month]);
+  on(Spirit::WuMu, kWuMu[month].contains(d));
+  on(Spirit::SiHao, kSiHao[month].contains(d));
+  on(Spirit::SiFei, kSiFei[month].contains(d));
+  on(Spirit::SiJiAvoid, kSiJiAvoid[month].contains(d));
+  on(Spirit::SiQiong, kSiQiong[month].contains(d));
+  on(kSeasonBeast[month], kSiJiAvoid[month].contains(d) || kSiQiong[month].contains(d));
+  on(Spirit::JiuKan, br == kJiuKan[month]);
+  on(Spirit::JiuJiao, br == kJiuKan[month]);
+  on(Spirit::WuXu, kWuXu[month].contains(br));
+  on(Spirit::BaFeng, kBaFeng[month].contains(d));
+  on(Spirit::ChuShuiLong, kChuShuiLong.contains(d));
+  on(Spirit::BaZhuan, kBaZhuan.contains(d));
+  on(Spirit::ChongRi, kChongRi.contains(br));
+  on(Spirit::WuHe, kWuHe.contains(br));
+  on(Spirit::WuLi, kWuLi.contains(br));
+  on(Spirit::ChuShen, kWuLi.contains(br));
+  on(Spirit::JieShen, br == kJieShen[month]);
+  on(Spirit::FuRi, st == kFuRi[month]);
+  on(Spirit::MingFei, kMingFei.contains(d));
+  on(Spirit::MingFeiDui, kMingFeiDui.contains(d));
   s.insert(relationDay(d));
 
   // 卷六
-  on(Spirit::SanHe, hasBranch(kSanHe[m], br));
-  on(Spirit::LinRi, br == kLinRi[m]);
-  on(Spirit::YiMa, br == kYiMa[m]);
-  on(Spirit::TianHou, br == kYiMa[m]);
-  on(Spirit::JieSha, br == kJieSha[m]);
-  on(Spirit::ZaiSha, br == kZaiSha[m]);
-  on(Spirit::TianHuo, br == kZaiSha[m]);
-  on(Spirit::YueSha, br == kYueSha[m]);
-  on(Spirit::YueXu, br == kYueSha[m]);
-  on(Spirit::YueXing, br == kYueXing[m]);
-  on(Spirit::YueHai, br == kYueHai[m]);
-  on(Spirit::DaShi, br == kDaShi[m]);
-  on(Spirit::DaBai, br == kDaShi[m]);
-  on(Spirit::XianChi, br == kDaShi[m]);
-  on(Spirit::YouHuo, br == kYouHuo[m]);
-  on(Spirit::TianLi, br == kTianLi[m]);
-  on(Spirit::ZhiSi, br == kTianLi[m]);
-  on(Spirit::LiuHe, br == kLiuHe[m]);
-  on(Spirit::BingJi, kBingJiFirst[m].stepsTo(br) < 4);
-  on(Spirit::WuFu, br == kWuFu[m]);
-  on(Spirit::TianCang, br == kTianCang[m]);
-  on(Spirit::TianZei, br == kTianZei[m]);
-  on(Spirit::YaoAn, br == kYaoAn[m]);
-  on(Spirit::YuYu, br == kYuYu[m]);
-  on(Spirit::JinTang, br == kJinTang[m]);
-  on(Spirit::JingAn, br == kJingAn[m]);
-  on(Spirit::PuHu, br == kPuHu[m]);
-  on(Spirit::FuSheng, br == kFuSheng[m]);
-  on(Spirit::ShengXin, br == kShengXin[m]);
-  on(Spirit::YiHou, br == kYiHou[m]);
-  on(Spirit::XuShi, br == kXuShi[m]);
-  on(Spirit::XueJi, br == kXuShi[m]);
-  on(Spirit::YangDe, br == kYangDe[m]);
-  on(Spirit::YinDe, br == kYinDe[m]);
-  on(Spirit::TianMa, br == kTianMa[m]);
-  on(Spirit::BingJin, br == kBingJin[m]);
-  on(Spirit::DiNang, listHoldsRuntime(kDiNang[m], d));
-  on(Spirit::TuFuTally, br == kTuFuTally[m]);
-  on(Spirit::DaSha, br == kDaSha[m]);
-  on(Spirit::GuiJi, br == kGuiJi[m]);
-  on(Spirit::WangWang, br == kWangWang[m]);
+  on(Spirit::SanHe, kSanHe[month].contains(br));
+  on(Spirit::LinRi, br == kLinRi[month]);
+  on(Spirit::YiMa, br == kYiMa[month]);
+  on(Spirit::TianHou, br == kYiMa[month]);
+  on(Spirit::JieSha, br == kJieSha[month]);
+  on(Spirit::ZaiSha, br == kZaiSha[month]);
+  on(Spirit::TianHuo, br == kZaiSha[month]);
+  on(Spirit::YueSha, br == kYueSha[month]);
+  on(Spirit::YueXu, br == kYueSha[month]);
+  on(Spirit::YueXing, br == kYueXing[month]);
+  on(Spirit::YueHai, br == kYueHai[month]);
+  on(Spirit::DaShi, br == kDaShi[month]);
+  on(Spirit::DaBai, br == kDaShi[month]);
+  on(Spirit::XianChi, br == kDaShi[month]);
+  on(Spirit::YouHuo, br == kYouHuo[month]);
+  on(Spirit::TianLi, br == kTianLi[month]);
+  on(Spirit::ZhiSi, br == kTianLi[month]);
+  on(Spirit::LiuHe, br == kLiuHe[month]);
+  on(Spirit::BingJi, kBingJiFirst[month].stepsTo(br) < 4);
+  on(Spirit::WuFu, br == kWuFu[month]);
+  on(Spirit::TianCang, br == kTianCang[month]);
+  on(Spirit::TianZei, br == kTianZei[month]);
+  on(Spirit::YaoAn, br == kYaoAn[month]);
+  on(Spirit::YuYu, br == kYuYu[month]);
+  on(Spirit::JinTang, br == kJinTang[month]);
+  on(Spirit::JingAn, br == kJingAn[month]);
+  on(Spirit::PuHu, br == kPuHu[month]);
+  on(Spirit::FuSheng, br == kFuSheng[month]);
+  on(Spirit::ShengXin, br == kShengXin[month]);
+  on(Spirit::YiHou, br == kYiHou[month]);
+  on(Spirit::XuShi, br == kXuShi[month]);
+  on(Spirit::XueJi, br == kXuShi[month]);
+  on(Spirit::YangDe, br == kYangDe[month]);
+  on(Spirit::YinDe, br == kYinDe[month]);
+  on(Spirit::TianMa, br == kTianMa[month]);
+  on(Spirit::BingJin, br == kBingJin[month]);
+  on(Spirit::DiNang, kDiNang[month].contains(d));
+  on(Spirit::TuFuTally, br == kTuFuTally[month]);
+  on(Spirit::DaSha, br == kDaSha[month]);
+  on(Spirit::GuiJi, br == kGuiJi[month]);
+  on(Spirit::WangWang, br == kWangWang[month]);
 
   // 卷四
   addOfficerNames(month.stepsTo(br), month, s);
-  on(Spirit::YueYan, br == kYueYan[m]);
-  on(Spirit::DiHuo, br == kYueYan[m]);
-  on(Spirit::YanDui, br == kYueYan[m].opposite());
-  on(Spirit::ZhaoYao, br == kYueYan[m].opposite());
-  on(Spirit::LiuYi, br == kYueYan[m].opposite());
-  on(Spirit::BuJiang, listHoldsRuntime(kBuJiang[m], d));
-  const int monthNumber = static_cast<int>(m) + 1;
+  on(Spirit::YueYan, br == kYueYan[month]);
+  on(Spirit::DiHuo, br == kYueYan[month]);
+  on(Spirit::YanDui, br == kYueYan[month].opposite());
+  on(Spirit::ZhaoYao, br == kYueYan[month].opposite());
+  on(Spirit::LiuYi, br == kYueYan[month].opposite());
+  on(Spirit::BuJiang, kBuJiang[month].contains(d));
+  const int monthNumber = static_cast<int>(monthOfYear(month)) + 1;
   for (const MeetingRule& rule : kMeetings)
     for (int i = 0; i < rule.count; ++i) {
       const MonthDay& md = rule.days[static_cast<std::size_t>(i)];
-      if (md.month == monthNumber && pillarOf(md.day) == d) s.insert(rule.spirit);
+      if (md.month == monthNumber && md.day == d) s.insert(rule.spirit);
     }
-  on(Spirit::YangCuo, listHoldsRuntime(kYangCuo[m], d));
-  on(Spirit::YinCuo, listHoldsRuntime(kYinCuo[m], d));
-  on(Spirit::YinYangJuCuo, listHoldsRuntime(kYinYangJuCuo[m], d));
+  on(Spirit::YangCuo, kYangCuo[month].contains(d));
+  on(Spirit::YinCuo, kYinCuo[month].contains(d));
+  on(Spirit::YinYangJuCuo, kYinYangJuCuo[month].contains(d));
 
   // 卷七
-  s.insert(kRoadSpirits[static_cast<std::size_t>(kQingLongStart[m].stepsTo(br))]);
+  s.insert(kRoadSpirits[static_cast<std::size_t>(kQingLongStart[month].stepsTo(br))]);
   return s;
 }
 
@@ -653,14 +520,14 @@ const Grid& grid() {
   return g;
 }
 
-// Days from `day` to the first later-or-same day of any of the given terms
-// (term indexes in Gregorian order), or kTermOutOfReach past kLastYear.
-int daysToNext(Day day, const std::array<int, 4>& terms) {
+// Days from `day` to the first later-or-same day of any of the given terms;
+// none when that day lies past kLastYear.
+std::optional<int> daysToNext(Day day, const std::array<SolarTerm, 4>& terms) {
   const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
   for (int y = year; y <= year + 1 && y <= kLastYear; ++y) {
     int best = -1;
-    for (int t : terms) {
-      const Day td = termDay(y, SolarTerm(t));
+    for (const SolarTerm t : terms) {
+      const Day td = termDay(y, t);
       if (td >= day) {
         const int n = static_cast<int>((td - day).count());
         if (best < 0 || n < best) best = n;
@@ -668,7 +535,7 @@ int daysToNext(Day day, const std::array<int, 4>& terms) {
     }
     if (best >= 0) return best;
   }
-  return kTermOutOfReach;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -681,13 +548,11 @@ DayFacts factsOf(Day day) {
   f.day = dayPillar(day);
   f.daysSinceSectional = static_cast<int>((day - month.start).count());
   const Day dayBefore = month.start - std::chrono::days{1};
-  f.daysSincePreviousSectional =
-      static_cast<int>(std::chrono::year_month_day{dayBefore}.year()) < kFirstYear
-          ? kTermOutOfReach
-          : static_cast<int>((day - almanacMonthOf(dayBefore).start).count());
-  // 立春 立夏 立秋 立冬 and 春分 夏至 秋分 冬至, as indexes of SolarTerm.
-  f.daysToSeasonStart = daysToNext(day, {2, 8, 14, 20});
-  f.daysToMidSeason = daysToNext(day, {5, 11, 17, 23});
+  if (static_cast<int>(std::chrono::year_month_day{dayBefore}.year()) >= kFirstYear)
+    f.daysSincePreviousSectional =
+        static_cast<int>((day - almanacMonthOf(dayBefore).start).count());
+  f.daysToSeasonStart = daysToNext(day, kSeasonStarts);
+  f.daysToMidSeason = daysToNext(day, kMidSeasons);
   f.lunar = lunarDate(day);
   return f;
 }
@@ -695,19 +560,18 @@ DayFacts factsOf(Day day) {
 SpiritSet spiritsOn(const DayFacts& f) {
   SpiritSet s = grid().cells[static_cast<std::size_t>(f.month.index())]
                             [static_cast<std::size_t>(f.day.index())];
-  const std::size_t m = monthIndex(f.month);
   const Branch br = f.day.branch();
   // 卷五 母仓 土王后巳午, and 卷一 土王用事: the eighteen days before each 四立.
-  if (f.daysToSeasonStart >= 1 && f.daysToSeasonStart <= kEarthRuleDays) {
+  if (f.daysToSeasonStart && *f.daysToSeasonStart >= 1 && *f.daysToSeasonStart <= kEarthRuleDays) {
     s.insert(Spirit::TuWangYongShi);
-    if (br == Branch(5) || br == Branch(6)) s.insert(Spirit::MuCang);
+    if (kMuCangEarthRule.contains(br)) s.insert(Spirit::MuCang);
   }
   // 卷六 四离: 二分二至前一日; 四绝: 四立前一日.
   if (f.daysToMidSeason == 1) s.insert(Spirit::SiLi);
   if (f.daysToSeasonStart == 1) s.insert(Spirit::SiJue);
   // 卷九 气往亡, counted from each sectional term: 小寒后三十日 may fall in the next month.
-  if (f.daysSinceSectional == kQiWangWangDays[m] ||
-      f.daysSincePreviousSectional == kQiWangWangDays[(m + 11) % 12])
+  if (f.daysSinceSectional == kQiWangWangDays[f.month] ||
+      f.daysSincePreviousSectional == kQiWangWangDays[f.month.next(-1)])
     s.insert(Spirit::QiWangWang);
   // 卷九 长星 短星.
   if (f.lunar.month >= 1 && f.lunar.month <= 12) {

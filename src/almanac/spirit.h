@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -337,19 +338,19 @@ class SpiritSet {
   std::bitset<kSpiritCount> bits_;
 };
 
-// A distance to a term that lies beyond the supported years.
-inline constexpr int kTermOutOfReach = 999;
-
-// What the placement rules of a day look at. Distances to terms outside the
-// supported years are kTermOutOfReach.
+// What the placement rules of a day look at. A distance to a term outside the
+// supported years is none (std::nullopt).
 struct DayFacts {
   StemBranch year;             // the year pillar (changes on 立春)
   Branch month;                // 月建: the branch of the almanac month
   StemBranch day;              // the day pillar
   int daysSinceSectional = 0;  // days since the month's sectional term (0 on the term's day)
-  int daysSincePreviousSectional = 0;  // days since the sectional term of the month before
-  int daysToSeasonStart = 0;  // days until the next 四立 (立春 立夏 立秋 立冬); 1 = the next day
-  int daysToMidSeason = 0;  // days until the next 二分二至 (春分 夏至 秋分 冬至); 1 = the next day
+  // days since the sectional term of the month before
+  std::optional<int> daysSincePreviousSectional = 0;
+  // days until the next 四立 (立春 立夏 立秋 立冬); 1 = the next day
+  std::optional<int> daysToSeasonStart = 0;
+  // days until the next 二分二至 (春分 夏至 秋分 冬至); 1 = the next day
+  std::optional<int> daysToMidSeason = 0;
   LunarDate lunar;  // the lunar date
 };
 

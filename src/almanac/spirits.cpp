@@ -13,16 +13,16 @@ namespace mirvel::almanac {
 
 namespace {
 
-// The principal term (中气) of an almanac month: 寅 雨水, 卯 春分, …, 丑 大寒.
-SolarTerm principalTermOf(Branch month) { return SolarTerm(2 * (month.index() - 1) + 1); }
+// The months that ask whether their principal term has passed: 戌 (霜降) and 寅 (雨水).
+constexpr BranchSet kMonthsAskingPrincipalTerm = branchesIn("戌寅");
 
 DayContext contextOf(Day day, const DayFacts& facts) {
   // Only the months of 霜降 (戌) and 雨水 (寅) ask whether their principal
   // term has passed; both lie within one Gregorian year.
   bool afterPrincipal = false;
-  if (facts.month.index() == 10 || facts.month.index() == 2) {
+  if (kMonthsAskingPrincipalTerm.contains(facts.month)) {
     const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
-    afterPrincipal = day >= termDay(year, principalTermOf(facts.month));
+    afterPrincipal = day >= termDay(year, SolarTerm::principalOf(facts.month));
   }
   return {spiritsOn(facts), facts.month, facts.day, afterPrincipal};
 }
