@@ -109,7 +109,7 @@ constexpr auto kForbiddenBy = [] {
 // For every affair, the spirits that favour it: those 卷十一 names, with
 // every other name of their 卷十 entry.
 constexpr auto kFavouredBy = [] {
-  std::array<SpiritMask, kActivityCount> out{};
+  std::array<SpiritSet, kActivityCount> out{};
   for (std::size_t a = 0; a < kAffairRules.size(); ++a) {
     out[a] = kAffairRules[a].favour;
     for (const Heading& h : kHeadings)
@@ -137,14 +137,14 @@ constexpr ActivitySet kPrayers = activitiesIn("祈福求嗣");
 constexpr ActivitySet kGroundAndGrave = activitiesIn("破土安葬启攒");
 constexpr ActivitySet kGroundAndExhuming = activitiesIn("破土启攒");
 constexpr ActivitySet kTitles = activitiesIn("袭爵受封");
-constexpr SpiritMask kDeathAndDefeatStay{Spirit::SiFei, Spirit::SuiBo, Spirit::ZhuZhen};
-constexpr SpiritMask kCatchingOfficers{Spirit::Zhi, Spirit::Wei, Spirit::Shou};
-constexpr SpiritMask kGranaryStores{Spirit::Shou, Spirit::MuCang, Spirit::LiuHe, Spirit::WuFu,
-                                    Spirit::TianCang};
-constexpr SpiritMask kGranaryHelpers{Spirit::YueEn, Spirit::SiXiang, Spirit::ShiDe, Spirit::Kai};
-constexpr SpiritMask kFourAvoid{Spirit::SiJiAvoid, Spirit::SiQiong};
-constexpr SpiritMask kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
-constexpr SpiritMask kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
+constexpr SpiritSet kDeathAndDefeatStay{Spirit::SiFei, Spirit::SuiBo, Spirit::ZhuZhen};
+constexpr SpiritSet kCatchingOfficers{Spirit::Zhi, Spirit::Wei, Spirit::Shou};
+constexpr SpiritSet kGranaryStores{Spirit::Shou, Spirit::MuCang, Spirit::LiuHe, Spirit::WuFu,
+                                   Spirit::TianCang};
+constexpr SpiritSet kGranaryHelpers{Spirit::YueEn, Spirit::SiXiang, Spirit::ShiDe, Spirit::Kai};
+constexpr SpiritSet kFourAvoid{Spirit::SiJiAvoid, Spirit::SiQiong};
+constexpr SpiritSet kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
+constexpr SpiritSet kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
 
 // For every spirit, where its rules of 卷十 are: the exceptions (in the
 // book's order) and its standing, as indices (-1: none).
@@ -181,7 +181,7 @@ constexpr auto kRulesOf = [] {
 }();
 
 // The first exception of 卷十 that fits the spirit on this day, if any.
-const Meeting* meetingFor(Spirit s, const SpiritMask& mask, Branch month) {
+const Meeting* meetingFor(Spirit s, const SpiritSet& mask, Branch month) {
   const SpiritRules& r = kRulesOf[idx(s)];
   for (int i = 0; i < r.meetingCount; ++i) {
     const Meeting& m =
@@ -205,7 +205,7 @@ struct Decision {
   std::string_view rule;
 };
 
-Decision decide(Spirit s, const SpiritMask& mask, Branch month) {
+Decision decide(Spirit s, const SpiritSet& mask, Branch month) {
   const Meeting* m = meetingFor(s, mask, month);
   if (m != nullptr) {
     const bool helped = !m->helpers.empty() && mask.meets(m->helpers);
@@ -252,13 +252,13 @@ constexpr std::array<FollowingAffairs, 2> kFollowingAffairs{{
 }};
 static_assert(kFollowingAffairs.size() == 2);
 
-bool isVirtueDay(const SpiritMask& mask) { return mask.meets(kVirtueDays); }
+bool isVirtueDay(const SpiritSet& mask) { return mask.meets(kVirtueDays); }
 
 }  // namespace
 
 Judgement judgeDay(const DayContext& context) {
   Judgement j;
-  const SpiritMask mask = SpiritMask::of(context.spirits);
+  const SpiritSet& mask = context.spirits;
   const Branch month = context.month;
   const Branch dayBranch = context.day.branch();
 
@@ -452,7 +452,7 @@ Activity leadOf(Activity a) {
   return a;
 }
 
-SpiritMask favouringSpirits(Activity a) { return kFavouredBy[static_cast<std::size_t>(a)]; }
+SpiritSet favouringSpirits(Activity a) { return kFavouredBy[static_cast<std::size_t>(a)]; }
 
 std::string suitableText(const Judgement& j) {
   if (j.suitable.empty()) return "诸事不宜";

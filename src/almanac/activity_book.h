@@ -15,68 +15,11 @@
 
 namespace mirvel::almanac {
 
-// A set of spirits usable in constant expressions (SpiritSet is not).
-class SpiritMask {
- public:
-  static constexpr std::size_t kWords = (kSpiritCount + 63) / 64;
-
-  constexpr SpiritMask() = default;
-  constexpr SpiritMask(std::initializer_list<Spirit> spirits) {
-    for (Spirit s : spirits) insert(s);
-  }
-  static SpiritMask of(const SpiritSet& set) {
-    SpiritMask m;
-    set.forEach([&m](Spirit s) { m.insert(s); });
-    return m;
-  }
-
-  constexpr void insert(Spirit s) { words_[word(s)] |= bit(s); }
-  constexpr bool contains(Spirit s) const { return (words_[word(s)] & bit(s)) != 0; }
-  constexpr bool empty() const {
-    for (std::uint64_t w : words_)
-      if (w != 0) return false;
-    return true;
-  }
-  // Whether the two sets share a member.
-  constexpr bool meets(const SpiritMask& o) const { return !(*this & o).empty(); }
-  // Whether every member of `o` is in this set.
-  constexpr bool holds(const SpiritMask& o) const { return (*this & o) == o; }
-
-  constexpr SpiritMask operator|(const SpiritMask& o) const {
-    SpiritMask r;
-    for (std::size_t i = 0; i < kWords; ++i) r.words_[i] = words_[i] | o.words_[i];
-    return r;
-  }
-  constexpr SpiritMask operator&(const SpiritMask& o) const {
-    SpiritMask r;
-    for (std::size_t i = 0; i < kWords; ++i) r.words_[i] = words_[i] & o.words_[i];
-    return r;
-  }
-  friend constexpr bool operator==(const SpiritMask&, const SpiritMask&) = default;
-
-  // Calls f(Spirit) for each member, in the order of `Spirit`.
-  template <class F>
-  constexpr void forEach(F f) const {
-    for (std::size_t w = 0; w < kWords; ++w) {
-      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
-        f(static_cast<Spirit>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))));
-    }
-  }
-  constexpr const std::array<std::uint64_t, kWords>& words() const { return words_; }
-
- private:
-  static constexpr std::size_t word(Spirit s) { return static_cast<std::size_t>(s) / 64; }
-  static constexpr std::uint64_t bit(Spirit s) {
-    return std::uint64_t{1} << (static_cast<std::size_t>(s) % 64);
-  }
-  std::array<std::uint64_t, kWords> words_{};
-};
-
 // Reads a run of spirit names as the book writes them (天德月德天德合…): the
 // longest printed name matching at each point wins. Throws
 // std::invalid_argument where no spirit's name matches.
-constexpr SpiritMask spiritsIn(std::string_view text) {
-  SpiritMask result;
+constexpr SpiritSet spiritsIn(std::string_view text) {
+  SpiritSet result;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t best = 0;
@@ -98,8 +41,8 @@ constexpr SpiritMask spiritsIn(std::string_view text) {
 // One affair of 卷十一 用事: the spirits that favour it (宜) and forbid it (忌).
 struct AffairRule {
   ActivitySet affairs;
-  SpiritMask favour;
-  SpiritMask forbid;
+  SpiritSet favour;
+  SpiritSet forbid;
 };
 
 namespace book {
@@ -291,8 +234,8 @@ static_assert(kGradeNames.size() == static_cast<std::size_t>(Grade::none) + 1);
 struct Meeting {
   Spirit bad;
   std::uint16_t months;
-  SpiritMask with;
-  SpiritMask helpers;
+  SpiritSet with;
+  SpiritSet helpers;
   Outcome helped;
   Outcome unhelped;
   ActivitySet forbids;
@@ -655,9 +598,9 @@ struct Heading {
   std::string_view leaf;
   Side side;
   Spirit head;
-  SpiritMask names;       // side by side, the head among them
-  SpiritMask otherNames;  // in parentheses
-  SpiritMask also;        // the name given `alsoAffairs` alone
+  SpiritSet names;       // side by side, the head among them
+  SpiritSet otherNames;  // in parentheses
+  SpiritSet also;        // the name given `alsoAffairs` alone
   ActivitySet alsoAffairs;
 };
 
@@ -678,7 +621,7 @@ inline constexpr auto kHeadings = [] {
 
 struct Standing {
   Spirit bad;
-  SpiritMask clearedBy;
+  SpiritSet clearedBy;
   Outcome whenCleared;
   bool holds;
   std::string_view rule;
@@ -716,7 +659,7 @@ inline constexpr ActivitySet kStillAllowedOnEndingDays =
 // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口安床经络酝酿开市立券交易纳财开仓库出货财.
 inline constexpr ActivitySet kSparedOnVirtueDays =
     activitiesIn("进人口安床经络酝酿开市立券交易纳财开仓库出货财");
-inline constexpr SpiritMask kVirtueDays = spiritsIn("天德月德天德合月德合天赦天愿月恩四相时德");
+inline constexpr SpiritSet kVirtueDays = spiritsIn("天德月德天德合月德合天赦天愿月恩四相时德");
 
 // clang-format off
 // 卷十 百忌日: a day stem or branch and the affair it forbids, as the book

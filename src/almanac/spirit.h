@@ -23,7 +23,7 @@
 #pragma once
 
 #include <array>
-#include <bitset>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -215,6 +215,7 @@ inline constexpr std::size_t kSpiritCount = static_cast<std::size_t>(Spirit::TuW
 enum class Nature : std::uint8_t { auspicious, inauspicious };
 
 struct SpiritInfo {
+  Spirit spirit;          // the enumerator the row describes
   std::string_view name;  // simplified characters, as printed
   Nature nature;
   bool listed;  // printed in the day's spirit lists
@@ -223,119 +224,242 @@ struct SpiritInfo {
 // Name and nature of every spirit, in the order of `Spirit` (卷十 宜忌, contents).
 // clang-format off
 inline constexpr std::array<SpiritInfo, kSpiritCount> kSpiritInfo{{
-    {"天德", Nature::auspicious, true},  {"月德", Nature::auspicious, true},
-    {"天德合", Nature::auspicious, true},  {"月德合", Nature::auspicious, true},
-    {"月空", Nature::auspicious, true},  {"天恩", Nature::auspicious, true},
-    {"天赦", Nature::auspicious, true},  {"母仓", Nature::auspicious, true},
-    {"天愿", Nature::auspicious, true},  {"月恩", Nature::auspicious, true},
-    {"四相", Nature::auspicious, true},  {"时德", Nature::auspicious, true},
-    {"阳德", Nature::auspicious, true},  {"阴德", Nature::auspicious, true},
-    {"王日", Nature::auspicious, true},  {"官日", Nature::auspicious, true},
-    {"守日", Nature::auspicious, true},  {"相日", Nature::auspicious, true},
-    {"民日", Nature::auspicious, true},  {"三合", Nature::auspicious, true},
-    {"临日", Nature::auspicious, true},  {"驿马", Nature::auspicious, true},
-    {"天后", Nature::auspicious, true},  {"天马", Nature::auspicious, true},
-    {"兵福", Nature::auspicious, true},  {"吉期", Nature::auspicious, true},
-    {"兵宝", Nature::auspicious, true},  {"天巫", Nature::auspicious, true},
-    {"福德", Nature::auspicious, true},  {"时阴", Nature::auspicious, true},
-    {"天喜", Nature::auspicious, true},  {"天医", Nature::auspicious, true},
-    {"时阳", Nature::auspicious, true},  {"生气", Nature::auspicious, true},
-    {"兵吉", Nature::auspicious, true},  {"六合", Nature::auspicious, true},
-    {"六仪", Nature::auspicious, true},  {"五富", Nature::auspicious, true},
-    {"天仓", Nature::auspicious, true},  {"不将", Nature::auspicious, true},
-    {"要安", Nature::auspicious, true},  {"敬安", Nature::auspicious, true},
-    {"玉宇", Nature::auspicious, true},  {"金堂", Nature::auspicious, true},
-    {"普护", Nature::auspicious, true},  {"福生", Nature::auspicious, true},
-    {"圣心", Nature::auspicious, true},  {"益后", Nature::auspicious, true},
-    {"续世", Nature::auspicious, true},  {"解神", Nature::auspicious, true},
-    {"除神", Nature::auspicious, true},  {"五合", Nature::auspicious, true},
-    {"青龙", Nature::auspicious, true},  {"明堂", Nature::auspicious, true},
-    {"金匮", Nature::auspicious, true},  {"宝光", Nature::auspicious, true},
-    {"玉堂", Nature::auspicious, true},  {"司命", Nature::auspicious, true},
-    {"鸣吠", Nature::auspicious, true},  {"鸣吠对", Nature::auspicious, true},
-    {"月建", Nature::inauspicious, true},  {"小时", Nature::inauspicious, true},
-    {"土府", Nature::inauspicious, true},  {"月破", Nature::inauspicious, true},
-    {"大耗", Nature::inauspicious, true},  {"天罡", Nature::inauspicious, true},
-    {"河魁", Nature::inauspicious, true},  {"死神", Nature::inauspicious, true},
-    {"劫煞", Nature::inauspicious, true},  {"灾煞", Nature::inauspicious, true},
-    {"天火", Nature::inauspicious, true},  {"月煞", Nature::inauspicious, true},
-    {"月虚", Nature::inauspicious, true},  {"月刑", Nature::inauspicious, true},
-    {"月害", Nature::inauspicious, true},  {"月厌", Nature::inauspicious, true},
-    {"地火", Nature::inauspicious, true},  {"厌对", Nature::inauspicious, true},
-    {"招摇", Nature::inauspicious, true},  {"天狗", Nature::inauspicious, true},
-    {"大时", Nature::inauspicious, true},  {"大败", Nature::inauspicious, true},
-    {"咸池", Nature::inauspicious, true},  {"游祸", Nature::inauspicious, true},
-    {"天吏", Nature::inauspicious, true},  {"致死", Nature::inauspicious, true},
-    {"血支", Nature::inauspicious, true},  {"死气", Nature::inauspicious, true},
-    {"小耗", Nature::inauspicious, true},  {"天贼", Nature::inauspicious, true},
-    {"四击", Nature::inauspicious, true},  {"四耗", Nature::inauspicious, true},
-    {"四废", Nature::inauspicious, true},  {"四忌", Nature::inauspicious, true},
-    {"四穷", Nature::inauspicious, true},  {"八龙", Nature::inauspicious, true},
-    {"七鸟", Nature::inauspicious, true},  {"九虎", Nature::inauspicious, true},
-    {"六蛇", Nature::inauspicious, true},  {"五虚", Nature::inauspicious, true},
-    {"八风", Nature::inauspicious, true},  {"五墓", Nature::inauspicious, true},
-    {"九空", Nature::inauspicious, true},  {"九坎", Nature::inauspicious, true},
-    {"九焦", Nature::inauspicious, true},  {"土符", Nature::inauspicious, true},
-    {"地囊", Nature::inauspicious, true},  {"兵禁", Nature::inauspicious, true},
-    {"大煞", Nature::inauspicious, true},  {"归忌", Nature::inauspicious, true},
-    {"血忌", Nature::inauspicious, true},  {"往亡", Nature::inauspicious, true},
-    {"气往亡", Nature::inauspicious, true},  {"复日", Nature::inauspicious, true},
-    {"重日", Nature::inauspicious, true},  {"五离", Nature::inauspicious, true},
-    {"八专", Nature::inauspicious, true},  {"触水龙", Nature::inauspicious, true},
-    {"天刑", Nature::inauspicious, true},  {"朱雀", Nature::inauspicious, true},
-    {"白虎", Nature::inauspicious, true},  {"天牢", Nature::inauspicious, true},
-    {"元武", Nature::inauspicious, true},  {"勾陈", Nature::inauspicious, true},
-    {"阴阳大会", Nature::inauspicious, true},  {"阴阳小会", Nature::inauspicious, true},
-    {"行狠", Nature::inauspicious, true},  {"了戾", Nature::inauspicious, true},
-    {"孤辰", Nature::inauspicious, true},  {"单阴", Nature::inauspicious, true},
-    {"纯阴", Nature::inauspicious, true},  {"孤阳", Nature::inauspicious, true},
-    {"纯阳", Nature::inauspicious, true},  {"岁薄", Nature::inauspicious, true},
-    {"逐阵", Nature::inauspicious, true},  {"阴阳交破", Nature::inauspicious, true},
-    {"阴阳击冲", Nature::inauspicious, true},  {"阳破阴冲", Nature::inauspicious, true},
-    {"阴道冲阳", Nature::inauspicious, true},  {"阴位", Nature::inauspicious, true},
-    {"三阴", Nature::inauspicious, true},  {"阳错", Nature::inauspicious, true},
-    {"阴错", Nature::inauspicious, true},  {"阴阳俱错", Nature::inauspicious, true},
-    {"绝阴", Nature::inauspicious, true},  {"绝阳", Nature::inauspicious, true},
-    {"四离", Nature::inauspicious, true},
-    {"四绝", Nature::inauspicious, true},  {"长星", Nature::inauspicious, true},
-    {"短星", Nature::inauspicious, true},  {"建日", Nature::inauspicious, false},
-    {"除日", Nature::auspicious, false},  {"满日", Nature::inauspicious, false},
-    {"平日", Nature::inauspicious, false},  {"定日", Nature::auspicious, false},
-    {"执日", Nature::auspicious, false},  {"破日", Nature::inauspicious, false},
-    {"危日", Nature::auspicious, false},  {"成日", Nature::auspicious, false},
-    {"收日", Nature::inauspicious, false},  {"开日", Nature::auspicious, false},
-    {"闭日", Nature::inauspicious, false},  {"宝日", Nature::auspicious, false},
-    {"义日", Nature::auspicious, false},  {"制日", Nature::auspicious, false},
-    {"专日", Nature::inauspicious, false},  {"伐日", Nature::inauspicious, false},
-    {"土王用事", Nature::inauspicious, false},
+    {Spirit::TianDe, "天德", Nature::auspicious, true},
+    {Spirit::YueDe, "月德", Nature::auspicious, true},
+    {Spirit::TianDeHe, "天德合", Nature::auspicious, true},
+    {Spirit::YueDeHe, "月德合", Nature::auspicious, true},
+    {Spirit::YueKong, "月空", Nature::auspicious, true},
+    {Spirit::TianEn, "天恩", Nature::auspicious, true},
+    {Spirit::TianShe, "天赦", Nature::auspicious, true},
+    {Spirit::MuCang, "母仓", Nature::auspicious, true},
+    {Spirit::TianYuan, "天愿", Nature::auspicious, true},
+    {Spirit::YueEn, "月恩", Nature::auspicious, true},
+    {Spirit::SiXiang, "四相", Nature::auspicious, true},
+    {Spirit::ShiDe, "时德", Nature::auspicious, true},
+    {Spirit::YangDe, "阳德", Nature::auspicious, true},
+    {Spirit::YinDe, "阴德", Nature::auspicious, true},
+    {Spirit::WangRi, "王日", Nature::auspicious, true},
+    {Spirit::GuanRi, "官日", Nature::auspicious, true},
+    {Spirit::ShouRi, "守日", Nature::auspicious, true},
+    {Spirit::XiangRi, "相日", Nature::auspicious, true},
+    {Spirit::MinRi, "民日", Nature::auspicious, true},
+    {Spirit::SanHe, "三合", Nature::auspicious, true},
+    {Spirit::LinRi, "临日", Nature::auspicious, true},
+    {Spirit::YiMa, "驿马", Nature::auspicious, true},
+    {Spirit::TianHou, "天后", Nature::auspicious, true},
+    {Spirit::TianMa, "天马", Nature::auspicious, true},
+    {Spirit::BingFu, "兵福", Nature::auspicious, true},
+    {Spirit::JiQi, "吉期", Nature::auspicious, true},
+    {Spirit::BingBao, "兵宝", Nature::auspicious, true},
+    {Spirit::TianWu, "天巫", Nature::auspicious, true},
+    {Spirit::FuDe, "福德", Nature::auspicious, true},
+    {Spirit::ShiYin, "时阴", Nature::auspicious, true},
+    {Spirit::TianXi, "天喜", Nature::auspicious, true},
+    {Spirit::TianYi, "天医", Nature::auspicious, true},
+    {Spirit::ShiYang, "时阳", Nature::auspicious, true},
+    {Spirit::ShengQi, "生气", Nature::auspicious, true},
+    {Spirit::BingJi, "兵吉", Nature::auspicious, true},
+    {Spirit::LiuHe, "六合", Nature::auspicious, true},
+    {Spirit::LiuYi, "六仪", Nature::auspicious, true},
+    {Spirit::WuFu, "五富", Nature::auspicious, true},
+    {Spirit::TianCang, "天仓", Nature::auspicious, true},
+    {Spirit::BuJiang, "不将", Nature::auspicious, true},
+    {Spirit::YaoAn, "要安", Nature::auspicious, true},
+    {Spirit::JingAn, "敬安", Nature::auspicious, true},
+    {Spirit::YuYu, "玉宇", Nature::auspicious, true},
+    {Spirit::JinTang, "金堂", Nature::auspicious, true},
+    {Spirit::PuHu, "普护", Nature::auspicious, true},
+    {Spirit::FuSheng, "福生", Nature::auspicious, true},
+    {Spirit::ShengXin, "圣心", Nature::auspicious, true},
+    {Spirit::YiHou, "益后", Nature::auspicious, true},
+    {Spirit::XuShi, "续世", Nature::auspicious, true},
+    {Spirit::JieShen, "解神", Nature::auspicious, true},
+    {Spirit::ChuShen, "除神", Nature::auspicious, true},
+    {Spirit::WuHe, "五合", Nature::auspicious, true},
+    {Spirit::QingLong, "青龙", Nature::auspicious, true},
+    {Spirit::MingTang, "明堂", Nature::auspicious, true},
+    {Spirit::JinKui, "金匮", Nature::auspicious, true},
+    {Spirit::BaoGuang, "宝光", Nature::auspicious, true},
+    {Spirit::YuTang, "玉堂", Nature::auspicious, true},
+    {Spirit::SiMing, "司命", Nature::auspicious, true},
+    {Spirit::MingFei, "鸣吠", Nature::auspicious, true},
+    {Spirit::MingFeiDui, "鸣吠对", Nature::auspicious, true},
+    {Spirit::YueJian, "月建", Nature::inauspicious, true},
+    {Spirit::XiaoShi, "小时", Nature::inauspicious, true},
+    {Spirit::TuFu, "土府", Nature::inauspicious, true},
+    {Spirit::YuePo, "月破", Nature::inauspicious, true},
+    {Spirit::DaHao, "大耗", Nature::inauspicious, true},
+    {Spirit::TianGang, "天罡", Nature::inauspicious, true},
+    {Spirit::HeKui, "河魁", Nature::inauspicious, true},
+    {Spirit::SiShen, "死神", Nature::inauspicious, true},
+    {Spirit::JieSha, "劫煞", Nature::inauspicious, true},
+    {Spirit::ZaiSha, "灾煞", Nature::inauspicious, true},
+    {Spirit::TianHuo, "天火", Nature::inauspicious, true},
+    {Spirit::YueSha, "月煞", Nature::inauspicious, true},
+    {Spirit::YueXu, "月虚", Nature::inauspicious, true},
+    {Spirit::YueXing, "月刑", Nature::inauspicious, true},
+    {Spirit::YueHai, "月害", Nature::inauspicious, true},
+    {Spirit::YueYan, "月厌", Nature::inauspicious, true},
+    {Spirit::DiHuo, "地火", Nature::inauspicious, true},
+    {Spirit::YanDui, "厌对", Nature::inauspicious, true},
+    {Spirit::ZhaoYao, "招摇", Nature::inauspicious, true},
+    {Spirit::TianGou, "天狗", Nature::inauspicious, true},
+    {Spirit::DaShi, "大时", Nature::inauspicious, true},
+    {Spirit::DaBai, "大败", Nature::inauspicious, true},
+    {Spirit::XianChi, "咸池", Nature::inauspicious, true},
+    {Spirit::YouHuo, "游祸", Nature::inauspicious, true},
+    {Spirit::TianLi, "天吏", Nature::inauspicious, true},
+    {Spirit::ZhiSi, "致死", Nature::inauspicious, true},
+    {Spirit::XueZhi, "血支", Nature::inauspicious, true},
+    {Spirit::SiQi, "死气", Nature::inauspicious, true},
+    {Spirit::XiaoHao, "小耗", Nature::inauspicious, true},
+    {Spirit::TianZei, "天贼", Nature::inauspicious, true},
+    {Spirit::SiJi, "四击", Nature::inauspicious, true},
+    {Spirit::SiHao, "四耗", Nature::inauspicious, true},
+    {Spirit::SiFei, "四废", Nature::inauspicious, true},
+    {Spirit::SiJiAvoid, "四忌", Nature::inauspicious, true},
+    {Spirit::SiQiong, "四穷", Nature::inauspicious, true},
+    {Spirit::BaLong, "八龙", Nature::inauspicious, true},
+    {Spirit::QiNiao, "七鸟", Nature::inauspicious, true},
+    {Spirit::JiuHu, "九虎", Nature::inauspicious, true},
+    {Spirit::LiuShe, "六蛇", Nature::inauspicious, true},
+    {Spirit::WuXu, "五虚", Nature::inauspicious, true},
+    {Spirit::BaFeng, "八风", Nature::inauspicious, true},
+    {Spirit::WuMu, "五墓", Nature::inauspicious, true},
+    {Spirit::JiuKong, "九空", Nature::inauspicious, true},
+    {Spirit::JiuKan, "九坎", Nature::inauspicious, true},
+    {Spirit::JiuJiao, "九焦", Nature::inauspicious, true},
+    {Spirit::TuFuTally, "土符", Nature::inauspicious, true},
+    {Spirit::DiNang, "地囊", Nature::inauspicious, true},
+    {Spirit::BingJin, "兵禁", Nature::inauspicious, true},
+    {Spirit::DaSha, "大煞", Nature::inauspicious, true},
+    {Spirit::GuiJi, "归忌", Nature::inauspicious, true},
+    {Spirit::XueJi, "血忌", Nature::inauspicious, true},
+    {Spirit::WangWang, "往亡", Nature::inauspicious, true},
+    {Spirit::QiWangWang, "气往亡", Nature::inauspicious, true},
+    {Spirit::FuRi, "复日", Nature::inauspicious, true},
+    {Spirit::ChongRi, "重日", Nature::inauspicious, true},
+    {Spirit::WuLi, "五离", Nature::inauspicious, true},
+    {Spirit::BaZhuan, "八专", Nature::inauspicious, true},
+    {Spirit::ChuShuiLong, "触水龙", Nature::inauspicious, true},
+    {Spirit::TianXing, "天刑", Nature::inauspicious, true},
+    {Spirit::ZhuQue, "朱雀", Nature::inauspicious, true},
+    {Spirit::BaiHu, "白虎", Nature::inauspicious, true},
+    {Spirit::TianLao, "天牢", Nature::inauspicious, true},
+    {Spirit::YuanWu, "元武", Nature::inauspicious, true},
+    {Spirit::GouChen, "勾陈", Nature::inauspicious, true},
+    {Spirit::YinYangDaHui, "阴阳大会", Nature::inauspicious, true},
+    {Spirit::YinYangXiaoHui, "阴阳小会", Nature::inauspicious, true},
+    {Spirit::XingHen, "行狠", Nature::inauspicious, true},
+    {Spirit::LiaoLi, "了戾", Nature::inauspicious, true},
+    {Spirit::GuChen, "孤辰", Nature::inauspicious, true},
+    {Spirit::DanYin, "单阴", Nature::inauspicious, true},
+    {Spirit::ChunYin, "纯阴", Nature::inauspicious, true},
+    {Spirit::GuYang, "孤阳", Nature::inauspicious, true},
+    {Spirit::ChunYang, "纯阳", Nature::inauspicious, true},
+    {Spirit::SuiBo, "岁薄", Nature::inauspicious, true},
+    {Spirit::ZhuZhen, "逐阵", Nature::inauspicious, true},
+    {Spirit::YinYangJiaoPo, "阴阳交破", Nature::inauspicious, true},
+    {Spirit::YinYangJiChong, "阴阳击冲", Nature::inauspicious, true},
+    {Spirit::YangPoYinChong, "阳破阴冲", Nature::inauspicious, true},
+    {Spirit::YinDaoChongYang, "阴道冲阳", Nature::inauspicious, true},
+    {Spirit::YinWei, "阴位", Nature::inauspicious, true},
+    {Spirit::SanYin, "三阴", Nature::inauspicious, true},
+    {Spirit::YangCuo, "阳错", Nature::inauspicious, true},
+    {Spirit::YinCuo, "阴错", Nature::inauspicious, true},
+    {Spirit::YinYangJuCuo, "阴阳俱错", Nature::inauspicious, true},
+    {Spirit::JueYin, "绝阴", Nature::inauspicious, true},
+    {Spirit::JueYang, "绝阳", Nature::inauspicious, true},
+    {Spirit::SiLi, "四离", Nature::inauspicious, true},
+    {Spirit::SiJue, "四绝", Nature::inauspicious, true},
+    {Spirit::ChangXing, "长星", Nature::inauspicious, true},
+    {Spirit::DuanXing, "短星", Nature::inauspicious, true},
+    {Spirit::Jian, "建日", Nature::inauspicious, false},
+    {Spirit::Chu, "除日", Nature::auspicious, false},
+    {Spirit::Man, "满日", Nature::inauspicious, false},
+    {Spirit::Ping, "平日", Nature::inauspicious, false},
+    {Spirit::Ding, "定日", Nature::auspicious, false},
+    {Spirit::Zhi, "执日", Nature::auspicious, false},
+    {Spirit::Po, "破日", Nature::inauspicious, false},
+    {Spirit::Wei, "危日", Nature::auspicious, false},
+    {Spirit::Cheng, "成日", Nature::auspicious, false},
+    {Spirit::Shou, "收日", Nature::inauspicious, false},
+    {Spirit::Kai, "开日", Nature::auspicious, false},
+    {Spirit::Bi, "闭日", Nature::inauspicious, false},
+    {Spirit::BaoDay, "宝日", Nature::auspicious, false},
+    {Spirit::YiDay, "义日", Nature::auspicious, false},
+    {Spirit::ZhiDay, "制日", Nature::auspicious, false},
+    {Spirit::ZhuanDay, "专日", Nature::inauspicious, false},
+    {Spirit::FaDay, "伐日", Nature::inauspicious, false},
+    {Spirit::TuWangYongShi, "土王用事", Nature::inauspicious, false},
 }};
 // clang-format on
-static_assert(kSpiritInfo.size() == kSpiritCount);
+// Row i describes the spirit of index i, so two rows swapped stop the build.
+static_assert([] {
+  for (std::size_t i = 0; i < kSpiritInfo.size(); ++i)
+    if (static_cast<std::size_t>(kSpiritInfo[i].spirit) != i) return false;
+  return true;
+}());
 
 constexpr const SpiritInfo& infoOf(Spirit s) { return kSpiritInfo[static_cast<std::size_t>(s)]; }
 
-// A set of spirits; iteration runs in the order of `Spirit`.
+// A set of spirits, usable in constant expressions (the book's tables) and
+// per day alike; iteration runs in the order of `Spirit`.
 class SpiritSet {
  public:
+  static constexpr std::size_t kWords = (kSpiritCount + 63) / 64;
+
   constexpr SpiritSet() = default;
-  SpiritSet(std::initializer_list<Spirit> spirits) {
+  constexpr SpiritSet(std::initializer_list<Spirit> spirits) {
     for (Spirit s : spirits) insert(s);
   }
-  void insert(Spirit s) { bits_.set(static_cast<std::size_t>(s)); }
-  void erase(Spirit s) { bits_.reset(static_cast<std::size_t>(s)); }
-  bool contains(Spirit s) const { return bits_.test(static_cast<std::size_t>(s)); }
-  std::size_t size() const { return bits_.count(); }
-  bool empty() const { return bits_.none(); }
+
+  constexpr void insert(Spirit s) { words_[word(s)] |= bit(s); }
+  constexpr void erase(Spirit s) { words_[word(s)] &= ~bit(s); }
+  constexpr bool contains(Spirit s) const { return (words_[word(s)] & bit(s)) != 0; }
+  constexpr std::size_t size() const {
+    std::size_t n = 0;
+    for (std::uint64_t w : words_) n += static_cast<std::size_t>(std::popcount(w));
+    return n;
+  }
+  constexpr bool empty() const {
+    for (std::uint64_t w : words_)
+      if (w != 0) return false;
+    return true;
+  }
+  // Whether the two sets share a member.
+  constexpr bool meets(const SpiritSet& o) const { return !(*this & o).empty(); }
+  // Whether every member of `o` is in this set.
+  constexpr bool holds(const SpiritSet& o) const { return (*this & o) == o; }
+
+  constexpr SpiritSet operator|(const SpiritSet& o) const {
+    SpiritSet r;
+    for (std::size_t i = 0; i < kWords; ++i) r.words_[i] = words_[i] | o.words_[i];
+    return r;
+  }
+  constexpr SpiritSet operator&(const SpiritSet& o) const {
+    SpiritSet r;
+    for (std::size_t i = 0; i < kWords; ++i) r.words_[i] = words_[i] & o.words_[i];
+    return r;
+  }
+  friend constexpr bool operator==(const SpiritSet&, const SpiritSet&) = default;
+
   // Calls f(Spirit) for each member, in the order of `Spirit`.
   template <class F>
-  void forEach(F&& f) const {
-    for (std::size_t i = 0; i < kSpiritCount; ++i)
-      if (bits_.test(i)) f(static_cast<Spirit>(i));
+  constexpr void forEach(F&& f) const {
+    for (std::size_t w = 0; w < kWords; ++w) {
+      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+        f(static_cast<Spirit>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))));
+    }
   }
-  friend bool operator==(const SpiritSet&, const SpiritSet&) = default;
+  constexpr const std::array<std::uint64_t, kWords>& words() const { return words_; }
 
  private:
-  std::bitset<kSpiritCount> bits_;
+  static constexpr std::size_t word(Spirit s) { return static_cast<std::size_t>(s) / 64; }
+  static constexpr std::uint64_t bit(Spirit s) {
+    return std::uint64_t{1} << (static_cast<std::size_t>(s) % 64);
+  }
+  std::array<std::uint64_t, kWords> words_{};
 };
 
 // What the placement rules of a day look at. A distance to a term outside the

@@ -32,7 +32,7 @@ DayContext contextOf(Day day, const DayFacts& facts) {
 // formatted once per thread, kept by (month branch, day stem-branch, season)
 // with the few spirit sets the date-dependent spirits make of that cell.
 struct Judged {
-  std::array<std::uint64_t, SpiritMask::kWords> spirits;
+  std::array<std::uint64_t, SpiritSet::kWords> spirits;
   DayLists lists;
 };
 
@@ -41,7 +41,7 @@ struct Judged {
 DayLists dayLists(Day day) {
   const DayFacts facts = factsOf(day);
   const DayContext context = contextOf(day, facts);
-  const auto spirits = SpiritMask::of(context.spirits).words();
+  const auto spirits = context.spirits.words();
   thread_local std::vector<std::vector<Judged>> cells(12 * 60 * 2);
   std::vector<Judged>& cell =
       cells[static_cast<std::size_t>((context.month.index() * 60 + context.day.index()) * 2 +
@@ -95,7 +95,7 @@ std::string explainDay(Day day) {
     if (!v.unnoted.empty()) out += "      不注 " + formatActivities(v.unnoted) + "\n";
   }
   out += "各事 (卷十一 用事):\n";
-  const SpiritMask mask = SpiritMask::of(context.spirits);
+  const SpiritSet& mask = context.spirits;
   for (int i = 0; i < kActivityCount; ++i) {
     const auto a = static_cast<Activity>(i);
     if (!j.favoured.contains(a) && !j.avoid.contains(a)) continue;

@@ -91,7 +91,7 @@ std::vector<BookHeading> bookHeadings() {
   return out;
 }
 
-std::vector<std::string> namesOf(const SpiritMask& mask) {
+std::vector<std::string> namesOf(const SpiritSet& mask) {
   std::vector<std::string> out;
   mask.forEach([&](Spirit s) { out.emplace_back(infoOf(s).name); });
   std::sort(out.begin(), out.end());
