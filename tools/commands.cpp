@@ -7,8 +7,8 @@
 #include <optional>
 #include <ostream>
 
+#include "almanac/day_lists.h"
 #include "almanac/entry.h"
-#include "almanac/spirits.h"
 #include "almanac_file.h"
 
 namespace mirvel::tools {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "almanac/pillars.h"
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 #include "every_day.h"
 
 int main() {

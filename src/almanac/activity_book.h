@@ -11,7 +11,7 @@
 
 #include "almanac/activity.h"
 #include "almanac/cycle.h"
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 

@@ -9,7 +9,7 @@
 #include "almanac/activity.h"
 #include "almanac/activity_book.h"
 #include "almanac/cycle.h"
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 

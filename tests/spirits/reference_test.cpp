@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 #include "command_output.h"
 
 namespace mirvel::almanac {

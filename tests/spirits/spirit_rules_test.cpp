@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 namespace {

@@ -9,7 +9,7 @@
 // 十二月 (丑) (ByMonth); season tables run 春 夏 秋 冬 (BySeason). Stems,
 // branches and pillars are spelled in characters and read at compile time by
 // the readers of cycle.h, so a misspelt or impossible entry stops the build.
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 #include <chrono>
 #include <cstddef>

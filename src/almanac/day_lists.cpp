@@ -1,4 +1,4 @@
-#include "almanac/spirits.h"
+#include "almanac/day_lists.h"
 
 #include <array>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "almanac/activity_judge.h"
 #include "almanac/pillars.h"
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 
