@@ -147,19 +147,19 @@ constexpr SpiritSet kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
 constexpr SpiritSet kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
 
 // For every spirit, where its rules of 卷十 are: the exceptions (in the
-// book's order) and its standing, as indices (-1: none).
+// book's order, as indices) and its standing (none: null). Every member's
+// "none" is its zero, so the table holds whether or not a compiler keeps the
+// members' default initializers in a table built by a constexpr lambda (GCC
+// 12 at -O2 stored a default of -1 as zero here).
 struct SpiritRules {
   std::array<std::int8_t, 12> meetings{};
   int meetingCount = 0;
-  int standing = -1;
+  const Standing* standing = nullptr;
   bool matters = false;  // forbids anything or has a rule at all
 };
 
 constexpr auto kRulesOf = [] {
   std::array<SpiritRules, kSpiritCount> out{};
-  // Set here again: GCC 12 at -O2 stores this table with the members'
-  // default initializers (-1) as zero.
-  for (SpiritRules& r : out) r.standing = -1;
   for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
     SpiritRules& r = out[idx(kMeetingRules[i].bad)];
     if (r.meetingCount == static_cast<int>(r.meetings.size()))
@@ -168,7 +168,7 @@ constexpr auto kRulesOf = [] {
     r.matters = true;
   }
   for (std::size_t i = 0; i < kStandingRules.size(); ++i) {
-    out[idx(kStandingRules[i].bad)].standing = static_cast<int>(i);
+    out[idx(kStandingRules[i].bad)].standing = &kStandingRules[i];
     out[idx(kStandingRules[i].bad)].matters = true;
   }
   for (std::size_t s = 0; s < kSpiritCount; ++s)
@@ -191,10 +191,7 @@ const Meeting* meetingFor(Spirit s, const SpiritSet& mask, Branch month) {
   return nullptr;
 }
 
-const Standing* standingFor(Spirit s) {
-  const int i = kRulesOf[idx(s)].standing;
-  return i < 0 ? nullptr : &kStandingRules[static_cast<std::size_t>(i)];
-}
+const Standing* standingFor(Spirit s) { return kRulesOf[idx(s)].standing; }
 
 // How one forbidding spirit stands on the day, before the write-up rules.
 struct Decision {
