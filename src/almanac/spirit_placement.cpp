@@ -328,56 +328,16 @@ Spirit relationDay(StemBranch d) {
   return Spirit::FaDay;
 }
 
-// The officer's other names (卷四 建除同位异名), as far as the book keeps them:
-// 建 兵福 小时 土府 (and 月建), 除 吉期 兵宝, 满 天巫 福德 (天狗 only on 申月戌日),
-// 平 死神 (阳月天罡 阴月河魁), 定 时阴 死气, 执 小耗, 破 月破 大耗, 成 天喜 天医,
-// 收 (阳月河魁 阴月天罡), 开 时阳 生气, 闭 血支. 枝德 and 官符 the book drops.
-void addOfficerNames(int officer, Branch month, SpiritSet& s) {
-  constexpr std::array<Spirit, 12> kOfficers{Spirit::Jian,  Spirit::Chu,  Spirit::Man, Spirit::Ping,
-                                             Spirit::Ding,  Spirit::Zhi,  Spirit::Po,  Spirit::Wei,
-                                             Spirit::Cheng, Spirit::Shou, Spirit::Kai, Spirit::Bi};
-  s.insert(kOfficers[static_cast<std::size_t>(officer)]);
-  const bool yangMonth = month.yang();
-  switch (officer) {
-    case 0:
-      s.insert(Spirit::YueJian);
-      s.insert(Spirit::XiaoShi);
-      s.insert(Spirit::TuFu);
-      s.insert(Spirit::BingFu);
-      break;
-    case 1:
-      s.insert(Spirit::JiQi);
-      s.insert(Spirit::BingBao);
-      break;
-    case 2:
-      s.insert(Spirit::TianWu);
-      s.insert(Spirit::FuDe);
-      if (month == Branch::named("申")) s.insert(Spirit::TianGou);
-      break;
-    case 3:
-      s.insert(Spirit::SiShen);
-      s.insert(yangMonth ? Spirit::TianGang : Spirit::HeKui);
-      break;
-    case 4:
-      s.insert(Spirit::ShiYin);
-      s.insert(Spirit::SiQi);
-      break;
-    case 5: s.insert(Spirit::XiaoHao); break;
-    case 6:
-      s.insert(Spirit::YuePo);
-      s.insert(Spirit::DaHao);
-      break;
-    case 8:
-      s.insert(Spirit::TianXi);
-      s.insert(Spirit::TianYi);
-      break;
-    case 9: s.insert(yangMonth ? Spirit::HeKui : Spirit::TianGang); break;
-    case 10:
-      s.insert(Spirit::ShiYang);
-      s.insert(Spirit::ShengQi);
-      break;
-    case 11: s.insert(Spirit::XueZhi); break;
-    default: break;
+// The twelve officers (建除十二神), from 建 on the month's own branch.
+constexpr std::array<Spirit, 12> kOfficers{Spirit::Jian,  Spirit::Chu,  Spirit::Man, Spirit::Ping,
+                                           Spirit::Ding,  Spirit::Zhi,  Spirit::Po,  Spirit::Wei,
+                                           Spirit::Cheng, Spirit::Shou, Spirit::Kai, Spirit::Bi};
+
+// Places the other names (kSamePosition) of every head in `s`.
+void addOtherNames(Branch month, SpiritSet& s) {
+  for (const SamePosition& row : kSamePosition) {
+    if (!s.contains(row.head)) continue;
+    s = s | row.others | (month.yang() ? row.inYangMonths : row.inYinMonths);
   }
 }
 
@@ -423,7 +383,6 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   on(Spirit::SiQiong, kSiQiong[month].contains(d));
   on(kSeasonBeast[month], kSiJiAvoid[month].contains(d) || kSiQiong[month].contains(d));
   on(Spirit::JiuKan, br == kJiuKan[month]);
-  on(Spirit::JiuJiao, br == kJiuKan[month]);
   on(Spirit::WuXu, kWuXu[month].contains(br));
   on(Spirit::BaFeng, kBaFeng[month].contains(d));
   on(Spirit::ChuShuiLong, kChuShuiLong.contains(d));
@@ -431,7 +390,6 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   on(Spirit::ChongRi, kChongRi.contains(br));
   on(Spirit::WuHe, kWuHe.contains(br));
   on(Spirit::WuLi, kWuLi.contains(br));
-  on(Spirit::ChuShen, kWuLi.contains(br));
   on(Spirit::JieShen, br == kJieShen[month]);
   on(Spirit::FuRi, st == kFuRi[month]);
   on(Spirit::MingFei, kMingFei.contains(d));
@@ -442,20 +400,14 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   on(Spirit::SanHe, kSanHe[month].contains(br));
   on(Spirit::LinRi, br == kLinRi[month]);
   on(Spirit::YiMa, br == kYiMa[month]);
-  on(Spirit::TianHou, br == kYiMa[month]);
   on(Spirit::JieSha, br == kJieSha[month]);
   on(Spirit::ZaiSha, br == kZaiSha[month]);
-  on(Spirit::TianHuo, br == kZaiSha[month]);
   on(Spirit::YueSha, br == kYueSha[month]);
-  on(Spirit::YueXu, br == kYueSha[month]);
   on(Spirit::YueXing, br == kYueXing[month]);
   on(Spirit::YueHai, br == kYueHai[month]);
   on(Spirit::DaShi, br == kDaShi[month]);
-  on(Spirit::DaBai, br == kDaShi[month]);
-  on(Spirit::XianChi, br == kDaShi[month]);
   on(Spirit::YouHuo, br == kYouHuo[month]);
   on(Spirit::TianLi, br == kTianLi[month]);
-  on(Spirit::ZhiSi, br == kTianLi[month]);
   on(Spirit::LiuHe, br == kLiuHe[month]);
   on(Spirit::BingJi, kBingJiFirst[month].stepsTo(br) < 4);
   on(Spirit::WuFu, br == kWuFu[month]);
@@ -470,7 +422,6 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   on(Spirit::ShengXin, br == kShengXin[month]);
   on(Spirit::YiHou, br == kYiHou[month]);
   on(Spirit::XuShi, br == kXuShi[month]);
-  on(Spirit::XueJi, br == kXuShi[month]);
   on(Spirit::YangDe, br == kYangDe[month]);
   on(Spirit::YinDe, br == kYinDe[month]);
   on(Spirit::TianMa, br == kTianMa[month]);
@@ -482,12 +433,11 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   on(Spirit::WangWang, br == kWangWang[month]);
 
   // 卷四
-  addOfficerNames(month.stepsTo(br), month, s);
+  s.insert(kOfficers[static_cast<std::size_t>(month.stepsTo(br))]);
+  // 天狗: 申月满日 (戌) alone.
+  on(Spirit::TianGou, month == Branch::named("申") && br == Branch::named("戌"));
   on(Spirit::YueYan, br == kYueYan[month]);
-  on(Spirit::DiHuo, br == kYueYan[month]);
   on(Spirit::YanDui, br == kYueYan[month].opposite());
-  on(Spirit::ZhaoYao, br == kYueYan[month].opposite());
-  on(Spirit::LiuYi, br == kYueYan[month].opposite());
   on(Spirit::BuJiang, kBuJiang[month].contains(d));
   const int monthNumber = static_cast<int>(monthOfYear(month)) + 1;
   for (const MeetingRule& rule : kMeetings)
@@ -501,6 +451,9 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
 
   // 卷七
   s.insert(kRoadSpirits[static_cast<std::size_t>(kQingLongStart[month].stepsTo(br))]);
+
+  // 同位异名
+  addOtherNames(month, s);
   return s;
 }
 

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "almanac/calendar.h"
 #include "almanac/cycle.h"
@@ -461,6 +462,61 @@ class SpiritSet {
   }
   std::array<std::uint64_t, kWords> words_{};
 };
+
+// 同位异名: the other names of one position. Wherever the head of a row is
+// placed, its other names are placed with it; some only in 阳 months (子寅辰午申
+// 戌) or only in 阴 months. 天狗 (满日 in the 申 month alone) is placed apart.
+struct SamePosition {
+  Spirit head;
+  SpiritSet others;        // in every month
+  SpiritSet inYangMonths;  // in 阳 months only
+  SpiritSet inYinMonths;   // in 阴 months only
+  std::string_view where;  // the 卷 that names them
+};
+
+// clang-format off
+inline constexpr auto kSamePosition = std::to_array<SamePosition>({
+    // 卷四 建除同位异名 (枝德 and 官符 the book drops)
+    {Spirit::Jian,   {Spirit::YueJian, Spirit::XiaoShi, Spirit::TuFu, Spirit::BingFu}, {}, {}, "卷四"},
+    {Spirit::Chu,    {Spirit::JiQi, Spirit::BingBao},   {}, {}, "卷四"},
+    {Spirit::Man,    {Spirit::TianWu, Spirit::FuDe},    {}, {}, "卷四"},
+    {Spirit::Ping,   {Spirit::SiShen}, {Spirit::TianGang}, {Spirit::HeKui}, "卷四"},
+    {Spirit::Ding,   {Spirit::ShiYin, Spirit::SiQi},    {}, {}, "卷四"},
+    {Spirit::Zhi,    {Spirit::XiaoHao},                 {}, {}, "卷四"},
+    {Spirit::Po,     {Spirit::YuePo, Spirit::DaHao},    {}, {}, "卷四"},
+    {Spirit::Cheng,  {Spirit::TianXi, Spirit::TianYi},  {}, {}, "卷四"},
+    {Spirit::Shou,   {},               {Spirit::HeKui},    {Spirit::TianGang}, "卷四"},
+    {Spirit::Kai,    {Spirit::ShiYang, Spirit::ShengQi}, {}, {}, "卷四"},
+    {Spirit::Bi,     {Spirit::XueZhi},                  {}, {}, "卷四"},
+    // 卷四 月厌 (地火), 厌对 (招摇, 六仪)
+    {Spirit::YueYan, {Spirit::DiHuo},                   {}, {}, "卷四"},
+    {Spirit::YanDui, {Spirit::ZhaoYao, Spirit::LiuYi},  {}, {}, "卷四"},
+    // 卷五 九坎 九焦, 五离 除神
+    {Spirit::JiuKan, {Spirit::JiuJiao},                 {}, {}, "卷五"},
+    {Spirit::WuLi,   {Spirit::ChuShen},                 {}, {}, "卷五"},
+    // 卷六 驿马 (天后), 灾煞 (天火), 月煞 (月虚), 大时 (大败 咸池), 天吏 (致死), 续世 (血忌)
+    {Spirit::YiMa,   {Spirit::TianHou},                 {}, {}, "卷六"},
+    {Spirit::ZaiSha, {Spirit::TianHuo},                 {}, {}, "卷六"},
+    {Spirit::YueSha, {Spirit::YueXu},                   {}, {}, "卷六"},
+    {Spirit::DaShi,  {Spirit::DaBai, Spirit::XianChi},  {}, {}, "卷六"},
+    {Spirit::TianLi, {Spirit::ZhiSi},                   {}, {}, "卷六"},
+    {Spirit::XuShi,  {Spirit::XueJi},                   {}, {}, "卷六"},
+});
+// clang-format on
+
+// No spirit heads a row and is another's other name, or is named in two rows
+// (天罡 and 河魁 aside, named by 平 and 收 in months of opposite polarity).
+static_assert([] {
+  SpiritSet heads;
+  SpiritSet always;
+  for (const SamePosition& row : kSamePosition) {
+    if (heads.contains(row.head) || always.contains(row.head) || always.meets(row.others))
+      return false;
+    heads.insert(row.head);
+    always = always | row.others;
+  }
+  return !always.meets(heads);
+}());
 
 // What the placement rules of a day look at. A distance to a term outside the
 // supported years is none (std::nullopt).
