@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "almanac/calendar.h"
+#include "almanac/columns.h"
 #include "almanac/entry.h"
 #include "platform/data/checksum_vfs.h"
 
@@ -133,6 +134,26 @@ fs::path temporaryBeside(const fs::path& target) {
   return target.parent_path() / name;
 }
 
+// CREATE TABLE hdrl (gn TEXT, nn TEXT, …, ji TEXT): the columns in the table's order.
+std::string createTableSql() {
+  std::string sql = "CREATE TABLE hdrl (";
+  for (const almanac::ColumnInfo& column : almanac::kColumns) {
+    if (column.column != almanac::kColumns.front().column) sql += ", ";
+    sql.append(column.key).append(" TEXT");
+  }
+  return sql + ")";
+}
+
+// INSERT INTO hdrl VALUES (?1, ?2, …, ?11): one parameter per column.
+std::string insertSql() {
+  std::string sql = "INSERT INTO hdrl VALUES (";
+  for (std::size_t i = 1; i <= almanac::kColumnCount; ++i) {
+    if (i > 1) sql += ", ";
+    sql += "?" + std::to_string(i);
+  }
+  return sql + ")";
+}
+
 void checkTarget(const fs::path& target) {
   if (target.empty() || !target.has_filename()) throw std::invalid_argument("no output file named");
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -175,24 +196,19 @@ BuildSummary writeAlmanacFile(const fs::path& target, int fromYear, int toYear,
         "PRAGMA encoding='UTF-16le'; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
         "PRAGMA locking_mode=EXCLUSIVE; PRAGMA application_id=" +
         std::to_string(platform::kAlmanacApplicationId) + ";");
-    db.execute(
-        "CREATE TABLE hdrl (gn TEXT, nn TEXT, wuhang TEXT, cong TEXT, tszf TEXT, suici TEXT, pzbj "
-        "TEXT, "
-        "xsyq TEXT, jsyq TEXT, yi TEXT, ji TEXT)");
+    db.execute(createTableSql().c_str());
     db.execute("BEGIN");
     {
-      Statement insert(db,
-                       "INSERT INTO hdrl VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+      Statement insert(db, insertSql().c_str());
       for (int year = fromYear; year <= toYear; ++year) {
         if (onYear) onYear(year);
         const almanac::Day end = sys_days{std::chrono::year{year + 1} / January / 1};
         for (almanac::Day day = sys_days{std::chrono::year{year} / January / 1}; day < end;
              day += days{1}) {
           const almanac::DayEntry entry = almanac::entryOf(day);
-          const std::string* const values[] = {
-              &entry.gn,   &entry.nn,   &entry.wuhang, &entry.cong, &entry.tszf, &entry.suici,
-              &entry.pzbj, &entry.xsyq, &entry.jsyq,   &entry.yi,   &entry.ji};
-          for (int column = 0; column < 11; ++column) insert.bind(column + 1, *values[column]);
+          for (const almanac::ColumnInfo& column : almanac::kColumns)
+            insert.bind(static_cast<int>(almanac::indexOf(column.column)) + 1,
+                        almanac::valueOf(entry, column.column));
           insert.step();
           ++summary.days;
         }

@@ -1,6 +1,6 @@
 // Writing the almanac file: an SQLite database with one row per day in the
-// table hdrl, written whole into a temporary file beside the target and then
-// renamed into place, so that the target is either the complete new file or
+// table hdrl (its columns those of almanac/columns.h), written whole into a temporary file beside
+// the target and then renamed into place, so that the target is either the complete new file or
 // untouched.
 #pragma once
 
@@ -8,11 +8,6 @@
 #include <functional>
 
 namespace mirvel::tools {
-
-// The eleven columns of hdrl, in the order of the table.
-inline constexpr const char* kColumns[] = {"gn",   "nn",   "wuhang", "cong", "tszf", "suici",
-                                           "pzbj", "xsyq", "jsyq",   "yi",   "ji"};
-static_assert(std::size(kColumns) == 11);
 
 struct BuildSummary {
   long long days = 0;

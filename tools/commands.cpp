@@ -7,8 +7,8 @@
 #include <optional>
 #include <ostream>
 
+#include "almanac/day_lists.h"
 #include "almanac/entry.h"
-#include "almanac/spirits.h"
 #include "almanac_file.h"
 
 namespace mirvel::tools {
@@ -74,20 +74,12 @@ void build(const CommandContext& context) {
 void day(const CommandContext& context) {
   if (context.args.size() != 1) throw UsageError("day needs one date, yyyy-mm-dd");
   const almanac::DayEntry entry = almanac::entryOf(parseDay(context.args[0]));
-  const std::array<std::pair<std::string_view, const std::string*>, 11> rows{{
-      {"gn     公历", &entry.gn},
-      {"nn     农历", &entry.nn},
-      {"wuhang 五行", &entry.wuhang},
-      {"cong   冲煞", &entry.cong},
-      {"tszf   胎神占方", &entry.tszf},
-      {"suici  岁次", &entry.suici},
-      {"pzbj   彭祖百忌", &entry.pzbj},
-      {"xsyq   凶神宜忌", &entry.xsyq},
-      {"jsyq   吉神宜趋", &entry.jsyq},
-      {"yi     宜", &entry.yi},
-      {"ji     忌", &entry.ji},
-  }};
-  for (const auto& [label, value] : rows) context.out << label << "：" << *value << '\n';
+  // Each line: the key, padded to the longest key and a space, the label and the value.
+  constexpr std::size_t kKeyWidth = 7;
+  for (const almanac::ColumnInfo& column : almanac::kColumns) {
+    context.out << column.key << std::string(kKeyWidth - column.key.size(), ' ') << column.label
+                << "：" << almanac::valueOf(entry, column.column) << '\n';
+  }
 }
 
 // why yyyy-mm-dd

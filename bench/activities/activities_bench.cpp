@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "almanac/activity_judge.h"
-#include "almanac/spirit.h"
-#include "almanac/spirits.h"
+#include "almanac/day_lists.h"
+#include "almanac/spirit_placement.h"
 #include "every_day.h"
 
 int main() {

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "almanac/day_lists.h"
 #include "almanac/entry.h"
-#include "almanac/spirits.h"
 #include "almanac_file.h"
 #include "command_output.h"
 

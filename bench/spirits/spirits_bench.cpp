@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "almanac/pillars.h"
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 #include "every_day.h"
 
 int main() {
@@ -28,7 +28,7 @@ int main() {
     for (Day d : days) sink += pillarsOf(d).day.index();
   });
   const double factsOnly = bestSeconds([&] {
-    for (Day d : days) sink += factsOf(d).daysToSeasonStart;
+    for (Day d : days) sink += factsOf(d).daysToSeasonStart.value_or(0);
   });
   const double placement = bestSeconds([&] {
     for (const DayFacts& f : facts) sink += static_cast<long long>(spiritsOn(f).size());

@@ -109,7 +109,7 @@ constexpr auto kForbiddenBy = [] {
 // For every affair, the spirits that favour it: those 卷十一 names, with
 // every other name of their 卷十 entry.
 constexpr auto kFavouredBy = [] {
-  std::array<SpiritMask, kActivityCount> out{};
+  std::array<SpiritSet, kActivityCount> out{};
   for (std::size_t a = 0; a < kAffairRules.size(); ++a) {
     out[a] = kAffairRules[a].favour;
     for (const Heading& h : kHeadings)
@@ -137,38 +137,38 @@ constexpr ActivitySet kPrayers = activitiesIn("祈福求嗣");
 constexpr ActivitySet kGroundAndGrave = activitiesIn("破土安葬启攒");
 constexpr ActivitySet kGroundAndExhuming = activitiesIn("破土启攒");
 constexpr ActivitySet kTitles = activitiesIn("袭爵受封");
-constexpr SpiritMask kDeathAndDefeatStay{Spirit::SiFei, Spirit::SuiBo, Spirit::ZhuZhen};
-constexpr SpiritMask kCatchingOfficers{Spirit::Zhi, Spirit::Wei, Spirit::Shou};
-constexpr SpiritMask kGranaryStores{Spirit::Shou, Spirit::MuCang, Spirit::LiuHe, Spirit::WuFu,
-                                    Spirit::TianCang};
-constexpr SpiritMask kGranaryHelpers{Spirit::YueEn, Spirit::SiXiang, Spirit::ShiDe, Spirit::Kai};
-constexpr SpiritMask kFourAvoid{Spirit::SiJiAvoid, Spirit::SiQiong};
-constexpr SpiritMask kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
-constexpr SpiritMask kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
+constexpr SpiritSet kDeathAndDefeatStay{Spirit::SiFei, Spirit::SuiBo, Spirit::ZhuZhen};
+constexpr SpiritSet kCatchingOfficers{Spirit::Zhi, Spirit::Wei, Spirit::Shou};
+constexpr SpiritSet kGranaryStores{Spirit::Shou, Spirit::MuCang, Spirit::LiuHe, Spirit::WuFu,
+                                   Spirit::TianCang};
+constexpr SpiritSet kGranaryHelpers{Spirit::YueEn, Spirit::SiXiang, Spirit::ShiDe, Spirit::Kai};
+constexpr SpiritSet kFourAvoid{Spirit::SiJiAvoid, Spirit::SiQiong};
+constexpr SpiritSet kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
+constexpr SpiritSet kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
 
 // For every spirit, where its rules of 卷十 are: the exceptions (in the
-// book's order) and its standing, as indices (-1: none).
+// book's order, as indices) and its standing (none: null). Every member's
+// "none" is its zero, so the table holds whether or not a compiler keeps the
+// members' default initializers in a table built by a constexpr lambda (GCC
+// 12 at -O2 stored a default of -1 as zero here).
 struct SpiritRules {
   std::array<std::int8_t, 12> meetings{};
   int meetingCount = 0;
-  int standing = -1;
+  const Standing* standing = nullptr;
   bool matters = false;  // forbids anything or has a rule at all
 };
 
 constexpr auto kRulesOf = [] {
   std::array<SpiritRules, kSpiritCount> out{};
-  // Set here again: GCC 12 at -O2 stores this table with the members'
-  // default initializers (-1) as zero.
-  for (SpiritRules& r : out) r.standing = -1;
   for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
     SpiritRules& r = out[idx(kMeetingRules[i].bad)];
     if (r.meetingCount == static_cast<int>(r.meetings.size()))
-      throw "too many exceptions for one spirit";
+      throw std::length_error("too many exceptions for one spirit");
     r.meetings[static_cast<std::size_t>(r.meetingCount++)] = static_cast<std::int8_t>(i);
     r.matters = true;
   }
   for (std::size_t i = 0; i < kStandingRules.size(); ++i) {
-    out[idx(kStandingRules[i].bad)].standing = static_cast<int>(i);
+    out[idx(kStandingRules[i].bad)].standing = &kStandingRules[i];
     out[idx(kStandingRules[i].bad)].matters = true;
   }
   for (std::size_t s = 0; s < kSpiritCount; ++s)
@@ -181,7 +181,7 @@ constexpr auto kRulesOf = [] {
 }();
 
 // The first exception of 卷十 that fits the spirit on this day, if any.
-const Meeting* meetingFor(Spirit s, const SpiritMask& mask, Branch month) {
+const Meeting* meetingFor(Spirit s, const SpiritSet& mask, Branch month) {
   const SpiritRules& r = kRulesOf[idx(s)];
   for (int i = 0; i < r.meetingCount; ++i) {
     const Meeting& m =
@@ -191,10 +191,7 @@ const Meeting* meetingFor(Spirit s, const SpiritMask& mask, Branch month) {
   return nullptr;
 }
 
-const Standing* standingFor(Spirit s) {
-  const int i = kRulesOf[idx(s)].standing;
-  return i < 0 ? nullptr : &kStandingRules[static_cast<std::size_t>(i)];
-}
+const Standing* standingFor(Spirit s) { return kRulesOf[idx(s)].standing; }
 
 // How one forbidding spirit stands on the day, before the write-up rules.
 struct Decision {
@@ -205,7 +202,7 @@ struct Decision {
   std::string_view rule;
 };
 
-Decision decide(Spirit s, const SpiritMask& mask, Branch month) {
+Decision decide(Spirit s, const SpiritSet& mask, Branch month) {
   const Meeting* m = meetingFor(s, mask, month);
   if (m != nullptr) {
     const bool helped = !m->helpers.empty() && mask.meets(m->helpers);
@@ -252,60 +249,85 @@ constexpr std::array<FollowingAffairs, 2> kFollowingAffairs{{
 }};
 static_assert(kFollowingAffairs.size() == 2);
 
-bool isVirtueDay(const SpiritMask& mask) { return mask.meets(kVirtueDays); }
+bool isVirtueDay(const SpiritSet& mask) { return mask.meets(kVirtueDays); }
 
-}  // namespace
+// 卷十's seasonal 宜: an affair favoured on the days that meet one of the
+// spirits or fall on one of the branches, in the months named, or in the
+// months named for after their principal term once it has come.
+struct SeasonalFavour {
+  Activity affair;
+  SpiritSet spirits;
+  BranchSet dayBranches;
+  BranchSet months;
+  BranchSet monthsAfterPrincipalTerm;
+  std::string_view words;
+};
 
-Judgement judgeDay(const DayContext& context) {
+// clang-format off
+constexpr auto kSeasonalFavours = std::to_array<SeasonalFavour>({
+    {Activity::bathing, {}, branchesIn("亥子"), branchesIn("子丑寅卯辰巳午未申酉戌亥"), {},
+     "卷十 亥子日 宜沐浴"},
+    {Activity::fellTrees, {S::Wei}, branchesIn("午申"), branchesIn("亥子丑"), {},
+     "卷十 危日、午申日: 立冬后立春前宜伐木"},
+    {Activity::hunt, kCatchingOfficers, {}, branchesIn("亥子丑"), branchesIn("戌"),
+     "卷十 执日危日收日: 霜降后立春前宜畋猎"},
+    {Activity::fish, kCatchingOfficers, {}, branchesIn("卯辰"), branchesIn("寅"),
+     "卷十 执日危日收日: 雨水后立夏前宜取鱼"},
+});
+// clang-format on
+
+// What the stages of judging one day share.
+struct Judging {
+  explicit Judging(const DayContext& c) : context(c) {}
+  const DayContext& context;
   Judgement j;
-  const SpiritMask mask = SpiritMask::of(context.spirits);
-  const Branch month = context.month;
-  const Branch dayBranch = context.day.branch();
-
-  // 卷十一: what the day's spirits favour.
-  for (std::size_t a = 0; a < kFavouredBy.size(); ++a)
-    if (mask.meets(kFavouredBy[a])) j.favoured.insert(static_cast<Activity>(a));
-  // 卷十 亥子日 宜沐浴.
-  if (dayBranch.index() == 11 || dayBranch.index() == 0) j.favoured.insert(Activity::bathing);
-  // 卷十 危日、午申日: 立冬后立春前宜伐木.
-  const bool winter = month.index() == 11 || month.index() == 0 || month.index() == 1;
-  if (winter && (mask.contains(S::Wei) || dayBranch.index() == 6 || dayBranch.index() == 8))
-    j.favoured.insert(Activity::fellTrees);
-  const bool catching = mask.meets(kCatchingOfficers);
-  // 卷十 执日危日收日: 霜降后立春前宜畋猎，雨水后立夏前宜取鱼.
-  if (catching && (winter || (month.index() == 10 && context.afterPrincipalTerm)))
-    j.favoured.insert(Activity::hunt);
-  if (catching && (month.index() == 3 || month.index() == 4 ||
-                   (month.index() == 2 && context.afterPrincipalTerm)))
-    j.favoured.insert(Activity::fish);
-  // 卷十一 修仓库: 又收日母仓六合五富天仓与月恩四相时德开日并者.
-  if (mask.meets(kGranaryStores) && mask.meets(kGranaryHelpers))
-    j.favoured.insert(Activity::repairGranary);
-
-  // 卷十 宜忌: each forbidding spirit by its exceptions and standing.
-  ActivitySet hard;
-  ActivitySet unnoted;
-  ActivitySet stillAllowed = ActivitySet::all();
+  ActivitySet hard;                               // printed 忌
+  ActivitySet unnoted;                            // printed neither way
+  ActivitySet stillAllowed = ActivitySet::all();  // what a day of 诸事皆忌 still allows
   bool graveDay = false;  // a graded 从忌不从宜 (or worse) decided some spirit
   struct Soft {
     std::size_t verdict;
     ActivitySet forbids;
   };
-  std::vector<Soft> soft;
-  j.verdicts.reserve(16);
-  // The decisions of the heads of 卷十's entries, for the other names they head.
-  std::array<std::optional<Decision>, kSpiritCount> headDecisions;
+  std::vector<Soft> soft;             // the 忌 that 德 days spare
   Outcome yueYan = Outcome::cleared;  // how 月厌 fared, for the write-up rules
+
   // A spirit that forbids everything decides the day's grade: a graded meeting
   // by its grade (下 without 德, 最下), a day 卷十 names 诸事皆忌 outright as 最下.
-  auto forbidsAll = [&j](std::string_view who, Grade grade) {
+  void forbidsAll(std::string_view who, Grade grade) {
     const Grade g = grade == Grade::none ? Grade::lowest : grade;
     if (j.decidedBy.empty() || g > j.grade) {
       j.decidedBy = who;
       j.grade = g;
     }
-  };
+  }
+};
 
+// 卷十一 宜, with 卷十's seasonal 宜 and 修仓库's 并者: what the day's spirits favour.
+void favour(Judging& g) {
+  const SpiritSet& mask = g.context.spirits;
+  const Branch month = g.context.month;
+  const Branch dayBranch = g.context.day.branch();
+  for (std::size_t a = 0; a < kFavouredBy.size(); ++a)
+    if (mask.meets(kFavouredBy[a])) g.j.favoured.insert(static_cast<Activity>(a));
+  for (const SeasonalFavour& f : kSeasonalFavours) {
+    const bool day = mask.meets(f.spirits) || f.dayBranches.contains(dayBranch);
+    const bool season = f.months.contains(month) || (f.monthsAfterPrincipalTerm.contains(month) &&
+                                                     g.context.afterPrincipalTerm);
+    if (day && season) g.j.favoured.insert(f.affair);
+  }
+  // 卷十一 修仓库: 又收日母仓六合五富天仓与月恩四相时德开日并者.
+  if (mask.meets(kGranaryStores) && mask.meets(kGranaryHelpers))
+    g.j.favoured.insert(Activity::repairGranary);
+}
+
+// 卷十 宜忌: each forbidding spirit weighed by its exceptions and standing.
+void weighForbiddingSpirits(Judging& g) {
+  Judgement& j = g.j;
+  const SpiritSet& mask = g.context.spirits;
+  j.verdicts.reserve(16);
+  // The decisions of the heads of 卷十's entries, for the other names they head.
+  std::array<std::optional<Decision>, kSpiritCount> headDecisions;
   mask.forEach([&](Spirit s) {
     ActivitySet own = kForbiddenBy[idx(s)];
     for (const YearlyTaboo& t : kYearlyTaboos)
@@ -316,20 +338,20 @@ Judgement judgeDay(const DayContext& context) {
     // 卷十: an entry's clauses hold for every name it heads.
     const Spirit head = kRuledBy[idx(s)];
     std::optional<Decision>& decided = headDecisions[idx(head)];
-    if (!decided) decided = decide(head, mask, month);
+    if (!decided) decided = decide(head, mask, g.context.month);
     Decision d = *decided;
     if (head != s && d.outcome == Outcome::onlyForbids) d.kept &= own;
-    if (s == S::YueYan) yueYan = d.outcome;
+    if (s == S::YueYan) g.yueYan = d.outcome;
     if (d.grade != Grade::none && d.outcome != Outcome::deferred && j.decidedBy.empty())
       j.grade = j.grade == Grade::none ? d.grade : std::max(j.grade, d.grade);
     if (d.grade != Grade::none && (d.outcome == Outcome::usual || d.outcome == Outcome::everything))
-      graveDay = true;
+      g.graveDay = true;
 
     Verdict v{infoOf(s).name, d.outcome, d.grade, {}, {}, d.rule};
     switch (d.outcome) {
       case Outcome::usual:
         v.forbidden = own | d.kept;
-        if (!d.holds) soft.push_back({j.verdicts.size(), v.forbidden});
+        if (!d.holds) g.soft.push_back({j.verdicts.size(), v.forbidden});
         break;
       case Outcome::onlyForbids: v.forbidden = d.kept; break;
       case Outcome::balanced:
@@ -337,13 +359,13 @@ Judgement judgeDay(const DayContext& context) {
         v.forbidden = own - v.unnoted;
         // 吉凶相抵 is neither 德犹忌 nor 从忌不从宜: what it leaves 忌 is spared on
         // the days of 德合赦愿月恩四相时德 like any other 忌.
-        soft.push_back({j.verdicts.size(), v.forbidden});
+        g.soft.push_back({j.verdicts.size(), v.forbidden});
         break;
       case Outcome::everything:
         v.forbidden = ActivitySet::all();
         j.forbidsEverything = true;
-        stillAllowed = ActivitySet{};
-        forbidsAll(v.who, d.grade);
+        g.stillAllowed = ActivitySet{};
+        g.forbidsAll(v.who, d.grade);
         break;
       case Outcome::unnoted: v.unnoted = own; break;
       case Outcome::cleared:
@@ -351,94 +373,133 @@ Judgement judgeDay(const DayContext& context) {
     }
     j.verdicts.push_back(v);
   });
+}
 
-  // 铺注条例 吉凶相抵: what the balanced spirits leave unnoted carries its kin
-  // (a host and its other names, 平日 and 死神, count as one).
+// 铺注条例 吉凶相抵: what the balanced spirits leave unnoted carries its kin
+// (a host and its other names, 平日 and 死神, count as one).
+void carryBalance(Judging& g) {
   ActivitySet balancedUnnoted;
-  for (const Verdict& v : j.verdicts)
+  for (const Verdict& v : g.j.verdicts)
     if (v.outcome == Outcome::balanced) balancedUnnoted |= v.unnoted;
   const ActivitySet carried = carryUnnoted(balancedUnnoted, ActivitySet::all());
-  for (Verdict& v : j.verdicts) {
+  for (Verdict& v : g.j.verdicts) {
     if (v.outcome != Outcome::balanced) continue;
     v.unnoted |= v.forbidden & carried;
     v.forbidden -= carried;
   }
+}
 
-  // 卷十 上朔四离四绝晦日: 余事皆忌，与德合赦愿并犹忌 (四离 四绝; the others a
-  // perpetual almanac does not carry).
+// 卷十 上朔四离四绝晦日: 余事皆忌，与德合赦愿并犹忌 (四离 四绝; the others a
+// perpetual almanac does not carry).
+void forbidOnEndingDays(Judging& g) {
   for (Spirit s : {S::SiLi, S::SiJue}) {
-    if (!mask.contains(s)) continue;
-    j.forbidsEverything = true;
-    forbidsAll(infoOf(s).name, Grade::none);
-    stillAllowed &= kStillAllowedOnEndingDays;
-    j.verdicts.push_back({infoOf(s).name,
-                          Outcome::everything,
-                          Grade::none,
-                          ActivitySet::all() - kStillAllowedOnEndingDays,
-                          {},
-                          "上朔四离四绝晦日 止不忌祭祀解除沐浴…伐木，余事皆忌"});
+    if (!g.context.spirits.contains(s)) continue;
+    g.j.forbidsEverything = true;
+    g.forbidsAll(infoOf(s).name, Grade::none);
+    g.stillAllowed &= kStillAllowedOnEndingDays;
+    g.j.verdicts.push_back({infoOf(s).name,
+                            Outcome::everything,
+                            Grade::none,
+                            ActivitySet::all() - kStillAllowedOnEndingDays,
+                            {},
+                            "上朔四离四绝晦日 止不忌祭祀解除沐浴…伐木，余事皆忌"});
   }
-  // 卷十 百忌日, by the day's stem and branch.
-  for (const DayTaboo& taboo : {kStemTaboos[static_cast<std::size_t>(context.day.stem().index())],
-                                kBranchTaboos[static_cast<std::size_t>(dayBranch.index())]}) {
+}
+
+// 卷十 百忌日, by the day's stem and branch.
+void forbidHundredTabooDays(Judging& g) {
+  const StemBranch day = g.context.day;
+  for (const DayTaboo& taboo : {kStemTaboos[static_cast<std::size_t>(day.stem().index())],
+                                kBranchTaboos[static_cast<std::size_t>(day.branch().index())]}) {
     if (!taboo.forbids.empty())
-      j.verdicts.push_back({"百忌日", Outcome::usual, Grade::none, taboo.forbids, {}, taboo.words});
+      g.j.verdicts.push_back(
+          {"百忌日", Outcome::usual, Grade::none, taboo.forbids, {}, taboo.words});
   }
+}
 
-  // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口…出货财，如遇德犹忌及从忌不从宜之日则仍注忌.
-  if (isVirtueDay(mask) && !graveDay) {
-    for (const Soft& s : soft) {
-      j.verdicts[s.verdict].forbidden -= kSparedOnVirtueDays;
-    }
+// 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口…出货财，如遇德犹忌及从忌不从宜之日则仍注忌.
+// Then the verdicts are summed into what is printed 忌 and what neither way.
+void spareOnVirtueDays(Judging& g) {
+  if (isVirtueDay(g.context.spirits) && !g.graveDay) {
+    for (const Judging::Soft& s : g.soft) g.j.verdicts[s.verdict].forbidden -= kSparedOnVirtueDays;
   }
-  for (const Verdict& v : j.verdicts) {
-    hard |= v.forbidden;
-    unnoted |= v.unnoted;
+  for (const Verdict& v : g.j.verdicts) {
+    g.hard |= v.forbidden;
+    g.unnoted |= v.unnoted;
   }
+}
 
-  // The write-up rules that hold back a 宜.
+// The write-up rules (铺注条例) that hold back a 宜.
+void holdBackByWriteUpRules(Judging& g) {
+  const SpiritSet& mask = g.context.spirits;
   ActivitySet heldBack;
   // 凡天狗寅日忌祭祀不注宜求福祈嗣.
-  if (hard.contains(Activity::sacrifice)) heldBack |= kPrayers;
+  if (g.hard.contains(Activity::sacrifice)) heldBack |= kPrayers;
   // 凡开日不注宜破土安葬启攒.
   if (mask.contains(S::Kai)) heldBack |= kGroundAndGrave;
   // 凡四忌四穷止忌安葬，如遇鸣吠鸣吠对亦不注宜破土启攒.
   if (mask.meets(kFourAvoid)) heldBack |= kGroundAndExhuming;
   // 凡忌诏命公卿招贤不注宜施恩封拜…袭爵受封 (往亡 forbids the one and not the other);
   // 凡月厌忌行幸上官不注宜…施恩封拜.
-  if (mask.meets(kGoneAway) || yueYan == Outcome::onlyForbids) heldBack |= kTitles;
+  if (mask.meets(kGoneAway) || g.yueYan == Outcome::onlyForbids) heldBack |= kTitles;
   // 凡岁薄逐阵日所宜事照月厌所忌删，所忌仍从本日.
   if (mask.meets(kThinYears)) heldBack |= kForbiddenBy[idx(S::YueYan)];
   if (!heldBack.empty())
-    j.verdicts.push_back(
-        {"铺注条例", Outcome::unnoted, Grade::none, {}, heldBack & j.favoured, "铺注条例 不注宜"});
-  unnoted |= heldBack;
+    g.j.verdicts.push_back({"铺注条例",
+                            Outcome::unnoted,
+                            Grade::none,
+                            {},
+                            heldBack & g.j.favoured,
+                            "铺注条例 不注宜"});
+  g.unnoted |= heldBack;
+}
 
-  j.avoid = hard;
-  j.suitable = j.favoured - hard - unnoted;
-  if (j.forbidsEverything) j.suitable &= stillAllowed;
-
-  // 铺注条例: the days of 德合 meeting 赦愿, 诸事不忌.
+// What is printed: 忌 as summed, 宜 what is favoured and neither forbidden nor
+// held back; on the days of 德合 meeting 赦愿 (铺注条例) 诸事不忌.
+void writeUp(Judging& g) {
+  Judgement& j = g.j;
+  j.avoid = g.hard;
+  j.suitable = j.favoured - g.hard - g.unnoted;
+  if (j.forbidsEverything) j.suitable &= g.stillAllowed;
   for (const FreeDay& f : kFreeDays) {
-    if (f.month == month && f.day == context.day && !j.forbidsEverything) {
+    if (f.month == g.context.month && f.day == g.context.day && !j.forbidsEverything) {
       j.freeDay = true;
       j.avoid = {};
-      j.suitable = j.favoured - unnoted;
+      j.suitable = j.favoured - g.unnoted;
     }
   }
+}
 
-  // 卷十一 (叶 011-26a): 疗目针刺无宜日与疗病同也鼓铸苫盖无宜日与修造同也. No spirit
-  // favours them; they suit the days on which 求医疗病 and 修造动土 are printed 宜,
-  // unless their own 忌 hold. 远回 and 乘船渡水 (无宜日除所忌之外无日不宜) are
-  // never printed 宜.
+// 卷十一 (叶 011-26a): 疗目针刺无宜日与疗病同也鼓铸苫盖无宜日与修造同也. No spirit
+// favours them; they suit the days on which 求医疗病 and 修造动土 are printed 宜,
+// unless their own 忌 hold. 远回 and 乘船渡水 (无宜日除所忌之外无日不宜) are
+// never printed 宜.
+void followTheLeads(Judging& g) {
+  Judgement& j = g.j;
   for (const FollowingAffairs& f : kFollowingAffairs) {
     if (!j.suitable.contains(f.lead)) continue;
     j.favoured |= f.follow;
-    ActivitySet suits = f.follow - j.avoid - unnoted;
-    if (j.forbidsEverything) suits &= stillAllowed;
+    ActivitySet suits = f.follow - j.avoid - g.unnoted;
+    if (j.forbidsEverything) suits &= g.stillAllowed;
     j.suitable |= suits;
   }
-  return j;
+}
+
+}  // namespace
+
+// The stages in the order the book works a day.
+Judgement judgeDay(const DayContext& context) {
+  Judging g(context);
+  favour(g);
+  weighForbiddingSpirits(g);
+  carryBalance(g);
+  forbidOnEndingDays(g);
+  forbidHundredTabooDays(g);
+  spareOnVirtueDays(g);
+  holdBackByWriteUpRules(g);
+  writeUp(g);
+  followTheLeads(g);
+  return g.j;
 }
 
 Spirit ruledBy(Spirit s) { return kRuledBy[idx(s)]; }
@@ -451,7 +512,7 @@ Activity leadOf(Activity a) {
   return a;
 }
 
-SpiritMask favouringSpirits(Activity a) { return kFavouredBy[static_cast<std::size_t>(a)]; }
+SpiritSet favouringSpirits(Activity a) { return kFavouredBy[static_cast<std::size_t>(a)]; }
 
 std::string suitableText(const Judgement& j) {
   if (j.suitable.empty()) return "诸事不宜";

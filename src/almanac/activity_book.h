@@ -11,72 +11,15 @@
 
 #include "almanac/activity.h"
 #include "almanac/cycle.h"
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
-
-// A set of spirits usable in constant expressions (SpiritSet is not).
-class SpiritMask {
- public:
-  static constexpr std::size_t kWords = (kSpiritCount + 63) / 64;
-
-  constexpr SpiritMask() = default;
-  constexpr SpiritMask(std::initializer_list<Spirit> spirits) {
-    for (Spirit s : spirits) insert(s);
-  }
-  static SpiritMask of(const SpiritSet& set) {
-    SpiritMask m;
-    set.forEach([&m](Spirit s) { m.insert(s); });
-    return m;
-  }
-
-  constexpr void insert(Spirit s) { words_[word(s)] |= bit(s); }
-  constexpr bool contains(Spirit s) const { return (words_[word(s)] & bit(s)) != 0; }
-  constexpr bool empty() const {
-    for (std::uint64_t w : words_)
-      if (w != 0) return false;
-    return true;
-  }
-  // Whether the two sets share a member.
-  constexpr bool meets(const SpiritMask& o) const { return !(*this & o).empty(); }
-  // Whether every member of `o` is in this set.
-  constexpr bool holds(const SpiritMask& o) const { return (*this & o) == o; }
-
-  constexpr SpiritMask operator|(const SpiritMask& o) const {
-    SpiritMask r;
-    for (std::size_t i = 0; i < kWords; ++i) r.words_[i] = words_[i] | o.words_[i];
-    return r;
-  }
-  constexpr SpiritMask operator&(const SpiritMask& o) const {
-    SpiritMask r;
-    for (std::size_t i = 0; i < kWords; ++i) r.words_[i] = words_[i] & o.words_[i];
-    return r;
-  }
-  friend constexpr bool operator==(const SpiritMask&, const SpiritMask&) = default;
-
-  // Calls f(Spirit) for each member, in the order of `Spirit`.
-  template <class F>
-  constexpr void forEach(F f) const {
-    for (std::size_t w = 0; w < kWords; ++w) {
-      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
-        f(static_cast<Spirit>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))));
-    }
-  }
-  constexpr const std::array<std::uint64_t, kWords>& words() const { return words_; }
-
- private:
-  static constexpr std::size_t word(Spirit s) { return static_cast<std::size_t>(s) / 64; }
-  static constexpr std::uint64_t bit(Spirit s) {
-    return std::uint64_t{1} << (static_cast<std::size_t>(s) % 64);
-  }
-  std::array<std::uint64_t, kWords> words_{};
-};
 
 // Reads a run of spirit names as the book writes them (天德月德天德合…): the
 // longest printed name matching at each point wins. Throws
 // std::invalid_argument where no spirit's name matches.
-constexpr SpiritMask spiritsIn(std::string_view text) {
-  SpiritMask result;
+constexpr SpiritSet spiritsIn(std::string_view text) {
+  SpiritSet result;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t best = 0;
@@ -98,8 +41,8 @@ constexpr SpiritMask spiritsIn(std::string_view text) {
 // One affair of 卷十一 用事: the spirits that favour it (宜) and forbid it (忌).
 struct AffairRule {
   ActivitySet affairs;
-  SpiritMask favour;
-  SpiritMask forbid;
+  SpiritSet favour;
+  SpiritSet forbid;
 };
 
 namespace book {
@@ -246,14 +189,10 @@ static_assert(kAffairRules.size() == kActivityCount);
 
 // A set of month branches (月建), read from the book's runs such as 寅申巳亥.
 constexpr std::uint16_t monthsIn(std::string_view text) {
-  constexpr std::string_view kBranches = "子丑寅卯辰巳午未申酉戌亥";
   std::uint16_t months = 0;
-  for (std::size_t at = 0; at < text.size(); at += 3) {
-    std::size_t i = 0;
-    while (i < 12 && !namedAt(text, at, kBranches.substr(3 * i, 3))) ++i;
-    if (i == 12) throw std::invalid_argument("not a month branch");
-    months = static_cast<std::uint16_t>(months | (1U << i));
-  }
+  const BranchSet set = branchesIn(text);
+  for (int i = 0; i < Branch::kSize; ++i)
+    if (set.contains(Branch(i))) months = static_cast<std::uint16_t>(months | (1U << i));
   return months;
 }
 inline constexpr std::uint16_t kEveryMonth = 0x0FFF;
@@ -295,8 +234,8 @@ static_assert(kGradeNames.size() == static_cast<std::size_t>(Grade::none) + 1);
 struct Meeting {
   Spirit bad;
   std::uint16_t months;
-  SpiritMask with;
-  SpiritMask helpers;
+  SpiritSet with;
+  SpiritSet helpers;
   Outcome helped;
   Outcome unhelped;
   ActivitySet forbids;
@@ -659,9 +598,9 @@ struct Heading {
   std::string_view leaf;
   Side side;
   Spirit head;
-  SpiritMask names;       // side by side, the head among them
-  SpiritMask otherNames;  // in parentheses
-  SpiritMask also;        // the name given `alsoAffairs` alone
+  SpiritSet names;       // side by side, the head among them
+  SpiritSet otherNames;  // in parentheses
+  SpiritSet also;        // the name given `alsoAffairs` alone
   ActivitySet alsoAffairs;
 };
 
@@ -682,7 +621,7 @@ inline constexpr auto kHeadings = [] {
 
 struct Standing {
   Spirit bad;
-  SpiritMask clearedBy;
+  SpiritSet clearedBy;
   Outcome whenCleared;
   bool holds;
   std::string_view rule;
@@ -720,7 +659,7 @@ inline constexpr ActivitySet kStillAllowedOnEndingDays =
 // 铺注条例: 凡德合赦愿月恩四相时德等日不注忌进人口安床经络酝酿开市立券交易纳财开仓库出货财.
 inline constexpr ActivitySet kSparedOnVirtueDays =
     activitiesIn("进人口安床经络酝酿开市立券交易纳财开仓库出货财");
-inline constexpr SpiritMask kVirtueDays = spiritsIn("天德月德天德合月德合天赦天愿月恩四相时德");
+inline constexpr SpiritSet kVirtueDays = spiritsIn("天德月德天德合月德合天赦天愿月恩四相时德");
 
 // clang-format off
 // 卷十 百忌日: a day stem or branch and the affair it forbids, as the book
@@ -778,14 +717,14 @@ struct FreeDay {
   StemBranch day;
 };
 inline constexpr std::array<FreeDay, 8> kFreeDays{{
-    {Branch(3), StemBranch(10)},   // 卯月 甲戌
-    {Branch(5), StemBranch(32)},   // 巳月 丙申
-    {Branch(7), StemBranch(0)},    // 未月 甲子
-    {Branch(8), StemBranch(44)},   // 申月 戊申
-    {Branch(9), StemBranch(16)},   // 酉月 庚辰
-    {Branch(10), StemBranch(27)},  // 戌月 辛卯
-    {Branch(11), StemBranch(0)},   // 亥月 甲子
-    {Branch(1), StemBranch(0)},    // 丑月 甲子
+    {Branch::named("卯"), StemBranch::named("甲戌")},
+    {Branch::named("巳"), StemBranch::named("丙申")},
+    {Branch::named("未"), StemBranch::named("甲子")},
+    {Branch::named("申"), StemBranch::named("戊申")},
+    {Branch::named("酉"), StemBranch::named("庚辰")},
+    {Branch::named("戌"), StemBranch::named("辛卯")},
+    {Branch::named("亥"), StemBranch::named("甲子")},
+    {Branch::named("丑"), StemBranch::named("甲子")},
 }};
 static_assert(kFreeDays.size() == 8);
 

@@ -9,7 +9,7 @@
 #include "almanac/activity.h"
 #include "almanac/activity_book.h"
 #include "almanac/cycle.h"
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 
@@ -63,7 +63,7 @@ Activity leadOf(Activity a);
 
 // The spirits that favour an affair: those 卷十一 names, with every other name
 // of their entries in 卷十.
-SpiritMask favouringSpirits(Activity a);
+SpiritSet favouringSpirits(Activity a);
 
 // The texts of the yi and ji columns: names in the enum's order separated by
 // one space, 诸事不宜 where nothing suits or everything is forbidden,

@@ -33,11 +33,11 @@ struct OfficialTermDay {
 };
 constexpr std::array kOfficialTermDays = {
     // 小雪: the official calendar of 1912 prints the 23rd; computed 23:48 on the 22nd.
-    OfficialTermDay{1912, SolarTerm(21), 1912y / 11 / 23},
+    OfficialTermDay{1912, SolarTerm::named("小雪"), 1912y / 11 / 23},
     // 秋分: the official calendar of 1913 prints the 24th; computed 23:53 on the 23rd.
-    OfficialTermDay{1913, SolarTerm(17), 1913y / 9 / 24},
+    OfficialTermDay{1913, SolarTerm::named("秋分"), 1913y / 9 / 24},
     // 大寒: the official calendar of 1979 (PMO) prints the 21st; computed 23:59:56 on the 20th.
-    OfficialTermDay{1979, SolarTerm(1), 1979y / 1 / 21},
+    OfficialTermDay{1979, SolarTerm::named("大寒"), 1979y / 1 / 21},
 };
 static_assert(kOfficialTermDays.size() == 3);
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "almanac/day_lists.h"
 #include "almanac/format.h"
 #include "almanac/items.h"
 #include "almanac/pillars.h"
-#include "almanac/spirits.h"
 
 namespace mirvel::almanac {
 

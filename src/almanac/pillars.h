@@ -20,13 +20,12 @@ constexpr StemBranch yearPillar(int almanacYear) { return StemBranch(almanacYear
 
 // 五虎遁 (甲己之年丙作首, 乙庚之岁戊为头, 丙辛必定寻庚起, 丁壬壬位顺行流,
 // 若问戊癸何方发, 甲寅之上好追求): the stem of a year's 寅 month, by year stem mod 5.
-inline constexpr std::array<Stem, 5> kTigerMonthStem{Stem(2), Stem(4), Stem(6), Stem(8), Stem(0)};
-static_assert(kTigerMonthStem.size() == 5);
+inline constexpr std::array<Stem, 5> kTigerMonthStem = stemSequence("丙戊庚壬甲");
 
 // The month pillar of the month with branch `month` in the almanac year `year`
 // (寅 is its first month, 丑 its last).
 constexpr StemBranch monthPillar(StemBranch year, Branch month) {
-  const int fromTiger = Branch(2).stepsTo(month);
+  const int fromTiger = static_cast<int>(monthOfYear(month));
   const Stem stem =
       kTigerMonthStem[static_cast<std::size_t>(year.stem().index() % 5)].next(fromTiger);
   return StemBranch::of(stem, month);

@@ -58,32 +58,14 @@ TDayEntry ReadDayEntry(platform::TADOQuery& query, const std::string& key) {
 
   // Read in this order, so a missing column's message names the first missing one.
   TDayEntry entry;
-  entry.cong = query.FieldByName("cong").AsString();
-  entry.tszf = query.FieldByName("tszf").AsString();
-  entry.jsyq = query.FieldByName("jsyq").AsString();
-  entry.xsyq = query.FieldByName("xsyq").AsString();
-  entry.pzbj = query.FieldByName("pzbj").AsString();
-  entry.wuhang = query.FieldByName("wuhang").AsString();
-  entry.suici = query.FieldByName("suici").AsString();
-  entry.gn = query.FieldByName("gn").AsString();
-  entry.nn = query.FieldByName("nn").AsString();
-  entry.yi = query.FieldByName("yi").AsString();
-  entry.ji = query.FieldByName("ji").AsString();
+  for (const Column column : almanac::kReadOrder)
+    almanac::valueOf(entry, column) = query.FieldByName(almanac::keyOf(column)).AsString();
   return entry;
 }
 
 void ShowDayEntry(const TDayEntry& entry, ResultBoxes& boxes) {
-  boxes.ShowText(Column::jsyq, entry.jsyq);
-  boxes.ShowText(Column::xsyq, entry.xsyq);
-  boxes.ShowText(Column::pzbj, entry.pzbj);
-  boxes.ShowText(Column::tszf, entry.tszf);
-  boxes.ShowText(Column::suici, entry.suici);
-  boxes.ShowText(Column::wuhang, entry.wuhang);
-  boxes.ShowText(Column::cong, entry.cong);
-  boxes.ShowText(Column::gn, entry.gn);
-  boxes.ShowText(Column::nn, entry.nn);
-  boxes.ShowText(Column::yi, entry.yi);
-  boxes.ShowText(Column::ji, entry.ji);
+  for (const Column column : almanac::kShowOrder)
+    boxes.ShowText(column, almanac::valueOf(entry, column));
 }
 
 void LookupDay(platform::TADOQuery& query, std::chrono::year_month_day date, ResultBoxes& boxes) {

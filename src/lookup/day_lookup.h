@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "almanac/columns.h"
 #include "platform/data/database.h"
 
 namespace mirvel::lookup {
 
-// The eleven columns of a day's row that the program shows.
-enum class Column { gn, nn, wuhang, cong, tszf, suici, pzbj, xsyq, jsyq, yi, ji };
+// The eleven columns of a day's row that the program shows (almanac/columns.h).
+using almanac::Column;
 
 // The eleven text values of one day's row; NULL and a missing row read as empty text.
 struct TDayEntry {
@@ -27,6 +28,7 @@ std::string DayKey(std::chrono::year_month_day date);
 void ConfigureStore(platform::TADOConnection& connection, std::string_view programDir);
 
 // The first row whose gn equals `key`; eleven empty values when there is none.
+// The columns are read in almanac::kReadOrder.
 // Throws platform::DatabaseError when the file cannot be opened or a column is missing.
 TDayEntry ReadDayEntry(platform::TADOQuery& query, const std::string& key);
 
@@ -37,7 +39,8 @@ class ResultBoxes {
   virtual void ShowText(Column column, const std::string& text) = 0;
 };
 
-// Puts the eleven values into their boxes, each box's whole text replaced.
+// Puts the eleven values into their boxes, each box's whole text replaced, in
+// almanac::kShowOrder.
 void ShowDayEntry(const TDayEntry& entry, ResultBoxes& boxes);
 
 // Reads the day's entry and shows it; on failure nothing is shown and the failure propagates.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "almanac/activity.h"
-#include "almanac/spirits.h"
+#include "almanac/day_lists.h"
 
 namespace mirvel::almanac {
 namespace {

@@ -160,7 +160,7 @@ TEST(Juan11, EveryRowOfTheSixtyAsTheBookPrintsIt) {
     if (favour == "无") favour.clear();
     if (forbid == "无") forbid.clear();
     const bool earthKing = row.forbid.find("土王用事") != std::string::npos;
-    SpiritMask wantFavour, wantForbid;
+    SpiritSet wantFavour, wantForbid;
     try {
       wantFavour = spiritsIn(favour);
       wantForbid = spiritsIn(forbid);

@@ -15,8 +15,8 @@
 #include "almanac/activity.h"
 #include "almanac/activity_book.h"
 #include "almanac/activity_judge.h"
-#include "almanac/spirit.h"
-#include "almanac/spirits.h"
+#include "almanac/day_lists.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 namespace {
@@ -91,7 +91,7 @@ std::vector<BookHeading> bookHeadings() {
   return out;
 }
 
-std::vector<std::string> namesOf(const SpiritMask& mask) {
+std::vector<std::string> namesOf(const SpiritSet& mask) {
   std::vector<std::string> out;
   mask.forEach([&](Spirit s) { out.emplace_back(infoOf(s).name); });
   std::sort(out.begin(), out.end());

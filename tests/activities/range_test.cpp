@@ -11,8 +11,8 @@
 
 #include "almanac/activity.h"
 #include "almanac/activity_judge.h"
-#include "almanac/spirit.h"
-#include "almanac/spirits.h"
+#include "almanac/day_lists.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "almanac/activity.h"
-#include "almanac/spirits.h"
+#include "almanac/day_lists.h"
 #include "command_output.h"
 
 namespace mirvel::almanac {

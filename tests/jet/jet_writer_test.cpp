@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 
+#include "almanac/columns.h"
 #include "jet4_writer.h"
 #include "jet_test_support.h"
 #include "libmdb_reader.h"
@@ -21,8 +22,12 @@ using lookup::TDayEntry;
 using platform::DatabaseError;
 using Rows = std::vector<std::vector<std::optional<std::string>>>;
 
-const std::vector<std::string> kColumns = {"gn",   "nn",   "wuhang", "cong", "tszf", "suici",
-                                           "pzbj", "xsyq", "jsyq",   "yi",   "ji"};
+// The keys of hdrl's columns, in the table's order.
+const std::vector<std::string> kColumns = [] {
+  std::vector<std::string> keys;
+  for (const almanac::ColumnInfo& column : almanac::kColumns) keys.emplace_back(column.key);
+  return keys;
+}();
 
 std::vector<std::optional<std::string>> Day(const std::string& gn, const std::string& tag) {
   return {gn,

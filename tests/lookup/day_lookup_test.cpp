@@ -3,6 +3,7 @@
 #include <locale>
 #include <sstream>
 
+#include "almanac/columns.h"
 #include "lookup/day_lookup.h"
 #include "platform/data/database.h"
 #include "store_fixture.h"
@@ -95,8 +96,12 @@ class RecordingBoxes : public lookup::ResultBoxes {
   std::vector<std::pair<Column, std::string>> shown;
 };
 
-const std::vector<std::string> kColumns = {"gn",   "nn",   "wuhang", "cong", "tszf", "suici",
-                                           "pzbj", "xsyq", "jsyq",   "yi",   "ji"};
+// The keys of hdrl's columns, in the table's order.
+const std::vector<std::string> kColumns = [] {
+  std::vector<std::string> keys;
+  for (const almanac::ColumnInfo& column : almanac::kColumns) keys.emplace_back(column.key);
+  return keys;
+}();
 
 class Lookup : public ::testing::Test {
  protected:

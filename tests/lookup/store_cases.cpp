@@ -3,6 +3,7 @@
 // the connection and the file.
 #include <map>
 
+#include "almanac/columns.h"
 #include "lookup/day_lookup.h"
 #include "platform/data/database.h"
 #include "store_cases.h"
@@ -16,8 +17,12 @@ using platform::TADOConnection;
 using platform::TADOQuery;
 using Values = std::map<std::string, std::optional<std::string>>;
 
-const std::vector<std::string> kColumns = {"gn",   "nn",   "wuhang", "cong", "tszf", "suici",
-                                           "pzbj", "xsyq", "jsyq",   "yi",   "ji"};
+// The keys of hdrl's columns, in the table's order.
+const std::vector<std::string> kColumns = [] {
+  std::vector<std::string> keys;
+  for (const almanac::ColumnInfo& column : almanac::kColumns) keys.emplace_back(column.key);
+  return keys;
+}();
 
 // A day's values, each column's text different from every other's.
 Values Day(const std::string& gn, const std::string& tag = "") {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -22,8 +23,8 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr std::array<const char*, 7> kColumns{"gn",   "nn",    "wuhang", "cong",
-                                              "tszf", "suici", "pzbj"};
+// The library dumps the fixed columns gn … pzbj, in the order of the table.
+constexpr auto kFixed = std::span(kColumns).first<kFixedColumnCount>();
 
 struct KnownDifference {
   const char* day;
@@ -95,20 +96,19 @@ TEST(Reference, TheSevenFixedColumnsAgreeOnEveryDayOf1900To2100) {
 
   sys_days day = 1900y / January / 1;
   for (const auto& row : rows) {
-    ASSERT_EQ(row.size(), kColumns.size()) << "malformed row from the library: " << row.front();
+    ASSERT_EQ(row.size(), kFixed.size()) << "malformed row from the library: " << row.front();
     const DayEntry entry = fixedItemsOf(day);
-    const std::array<const std::string*, 7> ours{
-        &entry.gn, &entry.nn, &entry.wuhang, &entry.cong, &entry.tszf, &entry.suici, &entry.pzbj};
-    ASSERT_EQ(*ours[0], row[0]) << "the library's days are out of step";
-    for (std::size_t column = 1; column < kColumns.size(); ++column) {
-      if (*ours[column] == row[column]) continue;
-      const std::pair<std::string, std::string> key{row[0], kColumns[column]};
+    ASSERT_EQ(entry.gn, row[0]) << "the library's days are out of step";
+    for (std::size_t column = 1; column < kFixed.size(); ++column) {
+      const std::string& ours = valueOf(entry, kFixed[column].column);
+      if (ours == row[column]) continue;
+      const std::pair<std::string, std::string> key{row[0], std::string(kFixed[column].key)};
       if (known.contains(key)) {
         seen.insert(key);
         continue;
       }
-      unexpected.push_back(row[0] + " " + kColumns[column] + ": ours '" + *ours[column] +
-                           "', library '" + row[column] + "'");
+      unexpected.push_back(row[0] + " " + key.second + ": ours '" + ours + "', library '" +
+                           row[column] + "'");
     }
     day += days{1};
   }

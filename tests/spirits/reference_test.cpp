@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 #include "command_output.h"
 
 namespace mirvel::almanac {
@@ -122,12 +122,6 @@ const std::map<std::string, std::string> kLibraryNames{
 const std::set<std::string_view> kDateSpirits{"四离", "四绝", "气往亡", "上朔",
                                               "反支", "长星", "短星"};
 
-int indexOf(std::string_view chars, std::string_view one) {
-  for (std::size_t i = 0; i + 3 <= chars.size(); i += 3)
-    if (chars.substr(i, 3) == one) return static_cast<int>(i / 3);
-  return -1;
-}
-
 std::vector<std::string> splitNames(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -157,11 +151,15 @@ std::vector<ReferenceDay> runReference() {
     std::istringstream cells(line);
     for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
     fields.resize(5);
-    const int month = indexOf("子丑寅卯辰巳午未申酉戌亥", fields[0]);
-    const int stem = indexOf("甲乙丙丁戊己庚辛壬癸", fields[1].substr(0, 3));
-    const int branch = indexOf("子丑寅卯辰巳午未申酉戌亥", fields[1].substr(3));
-    if (month < 0 || stem < 0 || branch < 0) throw std::runtime_error("unreadable line: " + line);
-    ReferenceDay day{Branch(month), StemBranch::of(Stem(stem), Branch(branch)), fields[2], {}, {}};
+    Branch month;
+    StemBranch pillar;
+    try {
+      month = Branch::named(fields[0]);
+      pillar = StemBranch::named(fields[1]);
+    } catch (const std::invalid_argument&) {
+      throw std::runtime_error("unreadable line: " + line);
+    }
+    ReferenceDay day{month, pillar, fields[2], {}, {}};
     day.lists = {splitNames(fields[3]), splitNames(fields[4])};
     for (const auto& list : day.lists) day.names.insert(list.begin(), list.end());
     days.push_back(std::move(day));

@@ -3,6 +3,8 @@
 // the rules of 卷四–卷七 cell by cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -13,13 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 namespace {
-
-constexpr std::string_view kStems = "甲乙丙丁戊己庚辛壬癸";
-constexpr std::string_view kBranches = "子丑寅卯辰巳午未申酉戌亥";
 
 int indexIn(std::string_view chars, std::string_view one) {
   for (std::size_t i = 0; i + 3 <= chars.size(); i += 3)
@@ -27,20 +26,30 @@ int indexIn(std::string_view chars, std::string_view one) {
   return -1;
 }
 
+// Whether `one` is one of `names`.
+template <std::size_t N>
+bool isName(const std::array<std::string_view, N>& names, std::string_view one) {
+  return std::find(names.begin(), names.end(), one) != names.end();
+}
+
 // Stems and branches as the e-text prints them: 夘 for 卯, and 己/巳 swapped
 // now and then (the position tells which is meant).
 Stem stemNamed(std::string one) {
   if (one == "巳") one = "己";
-  const int i = indexIn(kStems, one);
-  if (i < 0) throw std::runtime_error("not a stem: " + one);
-  return Stem(i);
+  try {
+    return Stem::named(one);
+  } catch (const std::invalid_argument&) {
+    throw std::runtime_error("not a stem: " + one);
+  }
 }
 Branch branchNamed(std::string one) {
   if (one == "己") one = "巳";
   if (one == "夘") one = "卯";
-  const int i = indexIn(kBranches, one);
-  if (i < 0) throw std::runtime_error("not a branch: " + one);
-  return Branch(i);
+  try {
+    return Branch::named(one);
+  } catch (const std::invalid_argument&) {
+    throw std::runtime_error("not a branch: " + one);
+  }
 }
 StemBranch pillarNamed(const std::string& two) {
   return StemBranch::of(stemNamed(two.substr(0, 3)), branchNamed(two.substr(3, 3)));
@@ -80,7 +89,7 @@ std::set<std::string> daysWith(const std::string& one) {
   return out;
 }
 
-std::set<std::string> pillarsIn(const std::string& list) {
+std::set<std::string> pillarNamesIn(const std::string& list) {
   std::set<std::string> out;
   for (std::size_t i = 0; i + 6 <= list.size(); i += 6)
     out.insert(nameOf(pillarNamed(list.substr(i, 6))));
@@ -346,9 +355,9 @@ std::set<std::string> expectedDays(std::string_view days) {
   const std::string text(days);
   if (text.empty()) return {};
   // One or more single stems/branches, or pairs of a stem and a branch.
-  if (text.size() >= 6 && indexIn(kStems, text.substr(0, 3)) >= 0 &&
-      indexIn(kBranches, text.substr(3, 3)) >= 0)
-    return pillarsIn(text);
+  if (text.size() >= 6 && isName(kStemNames, text.substr(0, 3)) &&
+      isName(kBranchNames, text.substr(3, 3)))
+    return pillarNamesIn(text);
   std::set<std::string> out;
   for (std::size_t i = 0; i < text.size(); i += 3) {
     const std::set<std::string> one = daysWith(text.substr(i, 3));
@@ -374,7 +383,7 @@ TEST(SpiritRules, BaoYiZhiZhuanFaMatchTheListsOfJuanNine) {
       {Spirit::FaDay, "庚午丙子戊寅己卯辛巳癸未甲申乙酉丁亥壬辰癸丑壬戌"},
   };
   for (const auto& [spirit, list] : lists)
-    EXPECT_EQ(daysOf(spirit, Branch(0)), pillarsIn(list)) << infoOf(spirit).name;
+    EXPECT_EQ(daysOf(spirit, Branch(0)), pillarNamesIn(list)) << infoOf(spirit).name;
 }
 
 TEST(SpiritRules, OfficersAndTheirOtherNamesGoTogether) {

@@ -1,4 +1,4 @@
-#include "almanac/spirits.h"
+#include "almanac/day_lists.h"
 
 #include <array>
 #include <cstdint>
@@ -7,22 +7,22 @@
 
 #include "almanac/activity_judge.h"
 #include "almanac/pillars.h"
-#include "almanac/spirit.h"
+#include "almanac/spirit_placement.h"
 
 namespace mirvel::almanac {
 
 namespace {
 
-// The principal term (中气) of an almanac month: 寅 雨水, 卯 春分, …, 丑 大寒.
-SolarTerm principalTermOf(Branch month) { return SolarTerm(2 * (month.index() - 1) + 1); }
+// The months that ask whether their principal term has passed: 戌 (霜降) and 寅 (雨水).
+constexpr BranchSet kMonthsAskingPrincipalTerm = branchesIn("戌寅");
 
 DayContext contextOf(Day day, const DayFacts& facts) {
   // Only the months of 霜降 (戌) and 雨水 (寅) ask whether their principal
   // term has passed; both lie within one Gregorian year.
   bool afterPrincipal = false;
-  if (facts.month.index() == 10 || facts.month.index() == 2) {
+  if (kMonthsAskingPrincipalTerm.contains(facts.month)) {
     const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
-    afterPrincipal = day >= termDay(year, principalTermOf(facts.month));
+    afterPrincipal = day >= termDay(year, SolarTerm::principalOf(facts.month));
   }
   return {spiritsOn(facts), facts.month, facts.day, afterPrincipal};
 }
@@ -32,7 +32,7 @@ DayContext contextOf(Day day, const DayFacts& facts) {
 // formatted once per thread, kept by (month branch, day stem-branch, season)
 // with the few spirit sets the date-dependent spirits make of that cell.
 struct Judged {
-  std::array<std::uint64_t, SpiritMask::kWords> spirits;
+  std::array<std::uint64_t, SpiritSet::kWords> spirits;
   DayLists lists;
 };
 
@@ -41,7 +41,7 @@ struct Judged {
 DayLists dayLists(Day day) {
   const DayFacts facts = factsOf(day);
   const DayContext context = contextOf(day, facts);
-  const auto spirits = SpiritMask::of(context.spirits).words();
+  const auto spirits = context.spirits.words();
   thread_local std::vector<std::vector<Judged>> cells(12 * 60 * 2);
   std::vector<Judged>& cell =
       cells[static_cast<std::size_t>((context.month.index() * 60 + context.day.index()) * 2 +
@@ -95,7 +95,7 @@ std::string explainDay(Day day) {
     if (!v.unnoted.empty()) out += "      不注 " + formatActivities(v.unnoted) + "\n";
   }
   out += "各事 (卷十一 用事):\n";
-  const SpiritMask mask = SpiritMask::of(context.spirits);
+  const SpiritSet& mask = context.spirits;
   for (int i = 0; i < kActivityCount; ++i) {
     const auto a = static_cast<Activity>(i);
     if (!j.favoured.contains(a) && !j.avoid.contains(a)) continue;
