@@ -17,7 +17,8 @@ namespace {
 using lookup::TDayEntry;
 
 std::filesystem::path Damaged(const std::string& name) {
-  return std::filesystem::path(MIRVEL_TESTDATA_DIR) / "damaged" / name;
+  // In the form the store names its file in messages (on Windows, with backslashes).
+  return (std::filesystem::path(MIRVEL_TESTDATA_DIR) / "damaged" / name).lexically_normal();
 }
 
 std::size_t CodePoints(const std::string& utf8) {
