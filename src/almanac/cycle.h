@@ -231,12 +231,15 @@ constexpr std::size_t monthOfYear(Branch month) {
   return static_cast<std::size_t>(Branch::named("寅").stepsTo(month));
 }
 constexpr std::size_t seasonOf(Branch month) { return monthOfYear(month) / 3; }
+// The branch of the month the book numbers `number` (正月 = 1 寅 … 十二月 = 12 丑).
+constexpr Branch monthNumbered(int number) { return Branch::named("寅").next(number - 1); }
 
 // A table of twelve entries from 正月 to 十二月, read by the month's branch.
 template <class T>
 struct ByMonth {
   std::array<T, 12> entries;
   constexpr const T& operator[](Branch month) const { return entries[monthOfYear(month)]; }
+  constexpr T& operator[](Branch month) { return entries[monthOfYear(month)]; }
 };
 template <class T>
 ByMonth(std::array<T, 12>) -> ByMonth<T>;
@@ -246,6 +249,7 @@ template <class T>
 struct BySeason {
   std::array<T, 4> entries;
   constexpr const T& operator[](Branch month) const { return entries[seasonOf(month)]; }
+  constexpr T& operator[](Branch month) { return entries[seasonOf(month)]; }
 };
 template <class T>
 BySeason(std::array<T, 4>) -> BySeason<T>;

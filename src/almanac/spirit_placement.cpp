@@ -57,6 +57,8 @@ constexpr auto kTianYuan = monthTable<PillarSet>({"乙亥", "甲戌", "乙酉", 
 
 // 卷五 母仓: 春亥子 夏寅卯 秋辰戌丑未 冬申酉 (土王后巳午: see spiritsOn).
 constexpr auto kMuCang = seasonTable<BranchSet>({"亥子", "寅卯", "辰戌丑未", "申酉"});
+// 卷五 母仓 土王后巳午: by the date, in spiritsOn.
+constexpr BranchSet kMuCangEarthRule = branchesIn("巳午");
 
 // 卷五 月恩: 正丙 二丁 三庚 四己 五戊 六辛 七壬 八癸 九庚 十乙 十一甲 十二辛.
 constexpr ByMonth kYueEn{stemSequence("丙丁庚己戊辛壬癸庚乙甲辛")};
@@ -94,8 +96,12 @@ constexpr auto kSiFei = seasonTable<PillarSet>({"庚申辛酉", "壬子癸亥", 
 constexpr auto kSiJiAvoid = seasonTable<PillarSet>({"甲子", "丙子", "庚子", "壬子"});
 // 卷五 四穷: 春乙亥 夏丁亥 秋辛亥 冬癸亥.
 constexpr auto kSiQiong = seasonTable<PillarSet>({"乙亥", "丁亥", "辛亥", "癸亥"});
-// 卷五 八龙七鸟九虎六蛇: 春甲子乙亥为八龙 夏丙子丁亥为七鸟 秋庚子辛亥为九虎 冬壬子癸亥为六蛇.
-constexpr BySeason<Spirit> kSeasonBeast{{Spirit::BaLong, Spirit::QiNiao, Spirit::JiuHu, Spirit::LiuShe}};
+// 卷五 八龙七鸟九虎六蛇: 春甲子乙亥为八龙 夏丙子丁亥为七鸟 秋庚子辛亥为九虎 冬壬子癸亥为六蛇
+// (the 四忌 and 四穷 days of each season).
+constexpr auto kBaLong = seasonTable<PillarSet>({"甲子乙亥", "", "", ""});
+constexpr auto kQiNiao = seasonTable<PillarSet>({"", "丙子丁亥", "", ""});
+constexpr auto kJiuHu = seasonTable<PillarSet>({"", "", "庚子辛亥", ""});
+constexpr auto kLiuShe = seasonTable<PillarSet>({"", "", "", "壬子癸亥"});
 
 // 卷五 九坎 九焦: 正月在辰逆行四季 五月在卯逆行四仲 九月在寅逆行四孟.
 constexpr ByMonth kJiuKan{branchSequence("辰丑戌未卯子酉午寅亥申巳")};
@@ -114,6 +120,11 @@ constexpr PillarSet kMingFeiDui = pillarsIn("丙子庚子壬子甲寅丙寅庚�
 
 // 卷五 解神: 正二月申 三四月戌 五六月子 七八月寅 九十月辰 十一月十二月午.
 constexpr ByMonth kJieShen{branchSequence("申申戌戌子子寅寅辰辰午午")};
+
+// 卷五 重日 巳亥日, 五合 寅卯日, 五离 (除神) 申酉日.
+constexpr BranchSet kChongRi = branchesIn("巳亥");
+constexpr BranchSet kWuHe = branchesIn("寅卯");
+constexpr BranchSet kWuLi = branchesIn("申酉");
 
 // 卷五 复日 (地理新书, adopted): 正月甲 二月乙 三月戊 四月丙 五月丁 六月己 七月庚 八月辛
 // 九月戊 十月壬 十一月癸 十二月己.
@@ -154,8 +165,11 @@ constexpr ByMonth kTianCang{branchSequence("寅丑子亥戌酉申未午巳辰卯
 // 卷六 天贼: 正月在丑逆行十二辰.
 constexpr ByMonth kTianZei{branchSequence("丑子亥戌酉申未午巳辰卯寅")};
 
-// 卷六 兵吉: 正月子丑寅卯 二月亥子丑寅 … 十二月丑寅卯辰 (each month one branch back).
-constexpr ByMonth kBingJiFirst{branchSequence("子亥戌酉申未午巳辰卯寅丑")};
+// 卷六 兵吉 (历例): 正月子丑寅卯 二月亥子丑寅 三月戌亥子丑 四月酉戌亥子 五月申酉戌亥 六月未申酉戌
+// 七月午未申酉 八月巳午未申 九月辰巳午未 十月卯辰巳午 十一月寅卯辰巳 十二月丑寅卯辰.
+constexpr auto kBingJi = monthTable<BranchSet>({"子丑寅卯", "亥子丑寅", "戌亥子丑", "酉戌亥子",
+                                                   "申酉戌亥", "未申酉戌", "午未申酉", "巳午未申",
+                                                   "辰巳午未", "卯辰巳午", "寅卯辰巳", "丑寅卯辰"});
 
 // 卷六 要安 玉宇 金堂 敬安 普护 福生 圣心 益后 续世 (血忌): the nine spirits, 正月 … 十二月.
 constexpr ByMonth kYaoAn{branchSequence("寅申卯酉辰戌巳亥午子未丑")};
@@ -194,8 +208,18 @@ constexpr auto kDiNang = monthTable<PillarSet>({"庚子庚午", "乙未癸丑", 
 
 // ---- 卷四 义例二: 月厌 and the meetings of the two 建 -------------------------------
 
-// 卷四 月厌 (地火): 正月在戌逆行十二辰; 厌对 (招摇, 六仪) is the branch opposite.
+// 卷四 月厌 (地火): 正月在戌逆行十二辰.
 constexpr ByMonth kYueYan{branchSequence("戌酉申未午巳辰卯寅丑子亥")};
+// 卷四 厌对 (招摇, 六仪): 月厌所冲之辰, 正月起辰逆行十二辰.
+constexpr ByMonth kYanDui{branchSequence("辰卯寅丑子亥戌酉申未午巳")};
+static_assert([] {
+  for (int m = 0; m < Branch::kSize; ++m)
+    if (kYanDui[Branch(m)] != kYueYan[Branch(m)].opposite()) return false;
+  return true;
+}());
+
+// 卷四 天狗: 天狗者戌日值满也 … 满既是戌建必在申: the 满 day of the 申 month (七月) alone.
+constexpr auto kTianGou = monthTable<BranchSet>({"", "", "", "", "", "", "戌", "", "", "", "", ""});
 
 // 卷四 阴阳不将, month by month (历例; 八月癸己 read 癸巳).
 constexpr auto kBuJiang = monthTable<PillarSet>({
@@ -211,60 +235,6 @@ constexpr auto kBuJiang = monthTable<PillarSet>({
     "癸卯癸巳壬寅壬辰壬午辛卯辛巳庚寅庚辰庚午己卯己巳",
     "壬寅壬辰辛丑辛卯辛巳庚寅庚辰己丑己卯己巳丁丑丁卯丁巳",
     "辛丑辛卯庚子庚寅庚辰己丑己卯丁丑丁卯丙子丙寅丙辰"});
-
-// One day of one month: (month number 1–12, stem-branch), as 卷十 月厌 lists them.
-struct MonthDay {
-  int month = 0;
-  StemBranch day;
-  constexpr MonthDay() = default;
-  constexpr MonthDay(int m, std::string_view d) : month(m), day(StemBranch::named(d)) {}
-};
-
-struct MeetingRule {
-  Spirit spirit;
-  std::array<MonthDay, 12> days;  // unused entries have month 0
-  int count;
-};
-
-// 卷十 月厌 (叶 010-48a–49b), with 卷四's 堪舆经 readings: the days on which the
-// 阳建 (月建) and the 阴建 (月厌) meet or clash. 阴道冲阳 follows 卷十
-// (二月己酉 八月己卯); 卷四 names 二月己卯 八月己酉.
-constexpr std::array<MeetingRule, 19> kMeetings{{
-    {Spirit::YinYangDaHui,
-     {{{1, "甲戌"}, {2, "乙酉"}, {5, "丙午"}, {6, "丁巳"}, {7, "庚辰"}, {8, "辛卯"}, {11, "壬子"}, {12, "癸亥"}}},
-     8},
-    {Spirit::YinYangXiaoHui,
-     {{{2, "己卯"}, {3, "戊辰"}, {4, "己巳"}, {5, "戊午"}, {8, "己酉"}, {9, "戊戌"}, {10, "己亥"}, {11, "戊子"}}},
-     8},
-    // 卷四 行狠 了戾 孤辰: 三月 甲申 / 丙申 / 戊申庚申壬申; 四月 乙未 / 丁未 / 己未辛未癸未;
-    // 九月 庚寅 / 壬寅 / 甲寅丙寅戊寅; 十月 辛丑 / 癸丑 / 乙丑丁丑己丑.
-    {Spirit::XingHen, {{{3, "甲申"}, {4, "乙未"}, {9, "庚寅"}, {10, "辛丑"}}}, 4},
-    {Spirit::LiaoLi, {{{3, "丙申"}, {4, "丁未"}, {9, "壬寅"}, {10, "癸丑"}}}, 4},
-    {Spirit::GuChen,
-     {{{3, "戊申"}, {3, "庚申"}, {3, "壬申"}, {4, "己未"}, {4, "辛未"}, {4, "癸未"},
-       {9, "甲寅"}, {9, "丙寅"}, {9, "戊寅"}, {10, "乙丑"}, {10, "丁丑"}, {10, "己丑"}}},
-     12},
-    // 卷四 单阴 三月戊辰, 纯阳 四月己巳, 孤阳 九月戊戌, 纯阴 十月己亥.
-    {Spirit::DanYin, {{{3, "戊辰"}}}, 1},
-    {Spirit::ChunYin, {{{10, "己亥"}}}, 1},
-    {Spirit::GuYang, {{{9, "戊戌"}}}, 1},
-    {Spirit::ChunYang, {{{4, "己巳"}}}, 1},
-    // 卷四 岁薄 四月丙午戊午 十月壬子戊子; 逐阵 六月丙午戊午 十二月壬子戊子.
-    {Spirit::SuiBo, {{{4, "丙午"}, {4, "戊午"}, {10, "壬子"}, {10, "戊子"}}}, 4},
-    {Spirit::ZhuZhen, {{{6, "丙午"}, {6, "戊午"}, {12, "壬子"}, {12, "戊子"}}}, 4},
-    // 卷四 阴阳交破 四月癸亥 十月丁巳; 阴阳击冲 五月壬子 十一月丙午; 阳破阴冲 六月癸丑 十二月丁未.
-    {Spirit::YinYangJiaoPo, {{{4, "癸亥"}, {10, "丁巳"}}}, 2},
-    {Spirit::YinYangJiChong, {{{5, "壬子"}, {11, "丙午"}}}, 2},
-    {Spirit::YangPoYinChong, {{{6, "癸丑"}, {12, "丁未"}}}, 2},
-    {Spirit::YinDaoChongYang, {{{2, "己酉"}, {8, "己卯"}}}, 2},
-    // 卷四 阴位 三月庚辰 九月甲戌; 三阴 正月辛酉 七月乙卯.
-    {Spirit::YinWei, {{{3, "庚辰"}, {9, "甲戌"}}}, 2},
-    {Spirit::SanYin, {{{1, "辛酉"}, {7, "乙卯"}}}, 2},
-    // 卷四 绝阴 四月戊辰, 绝阳 十月戊戌.
-    {Spirit::JueYin, {{{4, "戊辰"}}}, 1},
-    {Spirit::JueYang, {{{10, "戊戌"}}}, 1},
-}};
-static_assert(kMeetings.size() == 19);
 
 // 卷十 月厌: 阳错 正月甲寅 二月乙卯 三月甲辰 四月丁巳己巳 六月丁未己未 七月庚申 八月辛酉
 // 九月庚戌 十月癸亥 十二月癸丑; 阴错 正月庚戌 二月辛酉 三月庚申 四月丁未己未 六月丁巳己巳
@@ -309,7 +279,207 @@ constexpr ByMonth<int> kQiWangWangDays{{7, 14, 21, 8, 16, 24, 9, 18, 27, 10, 20,
 constexpr int kEarthRuleDays = 18;
 // clang-format on
 
-// ---- helpers -----------------------------------------------------------------------------
+// ---- the rules, row by row ---------------------------------------------------------------
+
+// One rule of placement (义例): the spirit, the 卷 that gives the rule, and the days it
+// falls on, as the day pillars of each month.
+struct Placement {
+  Spirit spirit;
+  Volume volume;
+  ByMonth<PillarSet> days;
+};
+
+// The entry of a month or season table for `month`; a set of fixed days is its own entry.
+template <class Table>
+constexpr auto entryFor(const Table& table, Branch month) {
+  if constexpr (requires { table[month]; })
+    return table[month];
+  else
+    return table;
+}
+// Whether an entry (one value, or a set of values) holds `v`.
+template <class C>
+constexpr bool holds(C entry, C v) {
+  return entry == v;
+}
+template <class C>
+constexpr bool holds(const CycleSet<C>& entry, C v) {
+  return entry.contains(v);
+}
+
+// The days of each month on which match(month, day) holds.
+template <class Match>
+constexpr ByMonth<PillarSet> daysWhere(Match match) {
+  ByMonth<PillarSet> out{};
+  for (int m = 0; m < Branch::kSize; ++m)
+    for (int d = 0; d < StemBranch::kSize; ++d)
+      if (match(Branch(m), StemBranch(d))) out[Branch(m)].insert(StemBranch(d));
+  return out;
+}
+// The days whose stem, branch or pillar the table names: a month table (ByMonth,
+// monthTable), a season table (BySeason, seasonTable), or a set of fixed days
+// (branchesIn, pillarsIn).
+template <class Table>
+constexpr ByMonth<PillarSet> onStem(const Table& table) {
+  return daysWhere([&](Branch m, StemBranch d) { return holds(entryFor(table, m), d.stem()); });
+}
+template <class Table>
+constexpr ByMonth<PillarSet> onBranch(const Table& table) {
+  return daysWhere([&](Branch m, StemBranch d) { return holds(entryFor(table, m), d.branch()); });
+}
+template <class Table>
+constexpr ByMonth<PillarSet> onPillar(const Table& table) {
+  return daysWhere([&](Branch m, StemBranch d) { return holds(entryFor(table, m), d); });
+}
+
+// One day of one month, as 卷十 月厌 lists them: (month number 1–12, stem-branch).
+struct MonthDay {
+  int month;
+  StemBranch day;
+  constexpr MonthDay(int m, std::string_view d) : month(m), day(StemBranch::named(d)) {}
+};
+constexpr ByMonth<PillarSet> onMonthDays(std::initializer_list<MonthDay> days) {
+  ByMonth<PillarSet> out{};
+  for (const MonthDay& md : days) out[monthNumbered(md.month)].insert(md.day);
+  return out;
+}
+
+using S = Spirit;
+using V = Volume;
+
+// clang-format off
+constexpr auto kPlacements = std::to_array<Placement>({
+    // ---- 卷五 义例三
+    {S::TianDe,      V::five, onStem(kTianDe)},
+    {S::YueDe,       V::five, onStem(kYueDe)},
+    {S::TianDeHe,    V::five, onStem(kTianDeHe)},
+    {S::YueDeHe,     V::five, onStem(kYueDeHe)},
+    {S::YueKong,     V::five, onStem(kYueKong)},
+    {S::TianEn,      V::five, onPillar(kTianEn)},
+    {S::TianShe,     V::five, onPillar(kTianShe)},
+    {S::MuCang,      V::five, onBranch(kMuCang)},
+    {S::TianYuan,    V::five, onPillar(kTianYuan)},
+    {S::YueEn,       V::five, onStem(kYueEn)},
+    {S::SiXiang,     V::five, onStem(kSiXiang)},
+    {S::ShiDe,       V::five, onBranch(kShiDe)},
+    {S::WangRi,      V::five, onBranch(kWangRi)},
+    {S::GuanRi,      V::five, onBranch(kGuanRi)},
+    {S::ShouRi,      V::five, onBranch(kShouRi)},
+    {S::XiangRi,     V::five, onBranch(kXiangRi)},
+    {S::MinRi,       V::five, onBranch(kMinRi)},
+    {S::SiJi,        V::five, onBranch(kSiJi)},
+    {S::JiuKong,     V::five, onBranch(kJiuKong)},
+    {S::WuMu,        V::five, onPillar(kWuMu)},
+    {S::SiHao,       V::five, onPillar(kSiHao)},
+    {S::SiFei,       V::five, onPillar(kSiFei)},
+    {S::SiJiAvoid,   V::five, onPillar(kSiJiAvoid)},
+    {S::SiQiong,     V::five, onPillar(kSiQiong)},
+    {S::BaLong,      V::five, onPillar(kBaLong)},
+    {S::QiNiao,      V::five, onPillar(kQiNiao)},
+    {S::JiuHu,       V::five, onPillar(kJiuHu)},
+    {S::LiuShe,      V::five, onPillar(kLiuShe)},
+    {S::JiuKan,      V::five, onBranch(kJiuKan)},
+    {S::WuXu,        V::five, onBranch(kWuXu)},
+    {S::BaFeng,      V::five, onPillar(kBaFeng)},
+    {S::ChuShuiLong, V::five, onPillar(kChuShuiLong)},
+    {S::BaZhuan,     V::five, onPillar(kBaZhuan)},
+    {S::ChongRi,     V::five, onBranch(kChongRi)},
+    {S::WuHe,        V::five, onBranch(kWuHe)},
+    {S::WuLi,        V::five, onBranch(kWuLi)},
+    {S::JieShen,     V::five, onBranch(kJieShen)},
+    {S::FuRi,        V::five, onStem(kFuRi)},
+    {S::MingFei,     V::five, onPillar(kMingFei)},
+    {S::MingFeiDui,  V::five, onPillar(kMingFeiDui)},
+    // ---- 卷六 义例四
+    {S::SanHe,       V::six, onBranch(kSanHe)},
+    {S::LinRi,       V::six, onBranch(kLinRi)},
+    {S::YiMa,        V::six, onBranch(kYiMa)},
+    {S::JieSha,      V::six, onBranch(kJieSha)},
+    {S::ZaiSha,      V::six, onBranch(kZaiSha)},
+    {S::YueSha,      V::six, onBranch(kYueSha)},
+    {S::YueXing,     V::six, onBranch(kYueXing)},
+    {S::YueHai,      V::six, onBranch(kYueHai)},
+    {S::DaShi,       V::six, onBranch(kDaShi)},
+    {S::YouHuo,      V::six, onBranch(kYouHuo)},
+    {S::TianLi,      V::six, onBranch(kTianLi)},
+    {S::LiuHe,       V::six, onBranch(kLiuHe)},
+    {S::BingJi,      V::six, onBranch(kBingJi)},
+    {S::WuFu,        V::six, onBranch(kWuFu)},
+    {S::TianCang,    V::six, onBranch(kTianCang)},
+    {S::TianZei,     V::six, onBranch(kTianZei)},
+    {S::YaoAn,       V::six, onBranch(kYaoAn)},
+    {S::YuYu,        V::six, onBranch(kYuYu)},
+    {S::JinTang,     V::six, onBranch(kJinTang)},
+    {S::JingAn,      V::six, onBranch(kJingAn)},
+    {S::PuHu,        V::six, onBranch(kPuHu)},
+    {S::FuSheng,     V::six, onBranch(kFuSheng)},
+    {S::ShengXin,    V::six, onBranch(kShengXin)},
+    {S::YiHou,       V::six, onBranch(kYiHou)},
+    {S::XuShi,       V::six, onBranch(kXuShi)},
+    {S::YangDe,      V::six, onBranch(kYangDe)},
+    {S::YinDe,       V::six, onBranch(kYinDe)},
+    {S::TianMa,      V::six, onBranch(kTianMa)},
+    {S::BingJin,     V::six, onBranch(kBingJin)},
+    {S::DiNang,      V::six, onPillar(kDiNang)},
+    {S::TuFuTally,   V::six, onBranch(kTuFuTally)},
+    {S::DaSha,       V::six, onBranch(kDaSha)},
+    {S::GuiJi,       V::six, onBranch(kGuiJi)},
+    {S::WangWang,    V::six, onBranch(kWangWang)},
+    // ---- 卷四 义例二
+    {S::TianGou,     V::four, onBranch(kTianGou)},
+    {S::YueYan,      V::four, onBranch(kYueYan)},
+    {S::YanDui,      V::four, onBranch(kYanDui)},
+    {S::BuJiang,     V::four, onPillar(kBuJiang)},
+    // 卷四 the days on which the 阳建 (月建) and the 阴建 (月厌) meet or clash, as 卷十 月厌
+    // (叶 010-48a–49b) lists them by month number and day, with 卷四's 堪舆经 readings.
+    {S::YinYangDaHui, V::four, onMonthDays({{1, "甲戌"}, {2, "乙酉"}, {5, "丙午"}, {6, "丁巳"},
+                                            {7, "庚辰"}, {8, "辛卯"}, {11, "壬子"}, {12, "癸亥"}})},
+    {S::YinYangXiaoHui, V::four, onMonthDays({{2, "己卯"}, {3, "戊辰"}, {4, "己巳"}, {5, "戊午"},
+                                              {8, "己酉"}, {9, "戊戌"}, {10, "己亥"}, {11, "戊子"}})},
+    // 卷四 行狠 了戾 孤辰: 三月 甲申 / 丙申 / 戊申庚申壬申; 四月 乙未 / 丁未 / 己未辛未癸未;
+    // 九月 庚寅 / 壬寅 / 甲寅丙寅戊寅; 十月 辛丑 / 癸丑 / 乙丑丁丑己丑.
+    {S::XingHen, V::four, onMonthDays({{3, "甲申"}, {4, "乙未"}, {9, "庚寅"}, {10, "辛丑"}})},
+    {S::LiaoLi,  V::four, onMonthDays({{3, "丙申"}, {4, "丁未"}, {9, "壬寅"}, {10, "癸丑"}})},
+    {S::GuChen,  V::four, onMonthDays({{3, "戊申"}, {3, "庚申"}, {3, "壬申"}, {4, "己未"}, {4, "辛未"}, {4, "癸未"},
+                                       {9, "甲寅"}, {9, "丙寅"}, {9, "戊寅"}, {10, "乙丑"}, {10, "丁丑"}, {10, "己丑"}})},
+    // 卷四 单阴 三月戊辰, 纯阳 四月己巳, 孤阳 九月戊戌, 纯阴 十月己亥.
+    {S::DanYin,   V::four, onMonthDays({{3, "戊辰"}})},
+    {S::ChunYin,  V::four, onMonthDays({{10, "己亥"}})},
+    {S::GuYang,   V::four, onMonthDays({{9, "戊戌"}})},
+    {S::ChunYang, V::four, onMonthDays({{4, "己巳"}})},
+    // 卷四 岁薄 四月丙午戊午 十月壬子戊子; 逐阵 六月丙午戊午 十二月壬子戊子.
+    {S::SuiBo,    V::four, onMonthDays({{4, "丙午"}, {4, "戊午"}, {10, "壬子"}, {10, "戊子"}})},
+    {S::ZhuZhen,  V::four, onMonthDays({{6, "丙午"}, {6, "戊午"}, {12, "壬子"}, {12, "戊子"}})},
+    // 卷四 阴阳交破 四月癸亥 十月丁巳; 阴阳击冲 五月壬子 十一月丙午; 阳破阴冲 六月癸丑 十二月丁未;
+    // 阴道冲阳 follows 卷十 (二月己酉 八月己卯); 卷四 names 二月己卯 八月己酉.
+    {S::YinYangJiaoPo,   V::four, onMonthDays({{4, "癸亥"}, {10, "丁巳"}})},
+    {S::YinYangJiChong,  V::four, onMonthDays({{5, "壬子"}, {11, "丙午"}})},
+    {S::YangPoYinChong,  V::four, onMonthDays({{6, "癸丑"}, {12, "丁未"}})},
+    {S::YinDaoChongYang, V::four, onMonthDays({{2, "己酉"}, {8, "己卯"}})},
+    // 卷四 阴位 三月庚辰 九月甲戌; 三阴 正月辛酉 七月乙卯.
+    {S::YinWei,   V::four, onMonthDays({{3, "庚辰"}, {9, "甲戌"}})},
+    {S::SanYin,   V::four, onMonthDays({{1, "辛酉"}, {7, "乙卯"}})},
+    // 卷四 绝阴 四月戊辰, 绝阳 十月戊戌.
+    {S::JueYin,   V::four, onMonthDays({{4, "戊辰"}})},
+    {S::JueYang,  V::four, onMonthDays({{10, "戊戌"}})},
+    // ---- 卷十 月厌: 阳错 阴错 阴阳俱错
+    {S::YangCuo,      V::ten, onPillar(kYangCuo)},
+    {S::YinCuo,       V::ten, onPillar(kYinCuo)},
+    {S::YinYangJuCuo, V::ten, onPillar(kYinYangJuCuo)},
+});
+// clang-format on
+
+// No spirit is placed by two rows.
+static_assert([] {
+  SpiritSet seen;
+  for (const Placement& row : kPlacements) {
+    if (seen.contains(row.spirit)) return false;
+    seen.insert(row.spirit);
+  }
+  return true;
+}());
+
+// ---- the rules that are not a table of days -----------------------------------------------
 
 // 卷五 宝义制专伐: 干生支 宝, 支生干 义, 干克支 制, 支克干 伐, 干支同类 专.
 // The phase of each branch: 子水 丑土 寅木 卯木 辰土 巳火 午火 未土 申金 酉金 戌土 亥水.
@@ -328,7 +498,7 @@ Spirit relationDay(StemBranch d) {
   return Spirit::FaDay;
 }
 
-// The twelve officers (建除十二神), from 建 on the month's own branch.
+// 卷四 the twelve officers (建除十二神), from 建 on the month's own branch.
 constexpr std::array<Spirit, 12> kOfficers{Spirit::Jian,  Spirit::Chu,  Spirit::Man, Spirit::Ping,
                                            Spirit::Ding,  Spirit::Zhi,  Spirit::Po,  Spirit::Wei,
                                            Spirit::Cheng, Spirit::Shou, Spirit::Kai, Spirit::Bi};
@@ -341,118 +511,18 @@ void addOtherNames(Branch month, SpiritSet& s) {
   }
 }
 
-// 卷五 重日 巳亥日, 五合 寅卯日, 五离 (除神) 申酉日; 母仓 土王后巳午.
-constexpr BranchSet kChongRi = branchesIn("巳亥");
-constexpr BranchSet kWuHe = branchesIn("寅卯");
-constexpr BranchSet kWuLi = branchesIn("申酉");
-constexpr BranchSet kMuCangEarthRule = branchesIn("巳午");
-
 // The spirits that depend only on the month branch and the day's stem-branch.
 SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   SpiritSet s;
-  const Stem st = d.stem();
-  const Branch br = d.branch();
-  auto on = [&](Spirit sp, bool present) {
-    if (present) s.insert(sp);
-  };
-
-  // 卷五
-  on(Spirit::TianDe, kTianDe[month].contains(st));
-  on(Spirit::YueDe, st == kYueDe[month]);
-  on(Spirit::TianDeHe, kTianDeHe[month].contains(st));
-  on(Spirit::YueDeHe, st == kYueDeHe[month]);
-  on(Spirit::YueKong, st == kYueKong[month]);
-  on(Spirit::TianEn, kTianEn.contains(d));
-  on(Spirit::TianShe, kTianShe[month].contains(d));
-  on(Spirit::MuCang, kMuCang[month].contains(br));
-  on(Spirit::TianYuan, kTianYuan[month].contains(d));
-  on(Spirit::YueEn, st == kYueEn[month]);
-  on(Spirit::SiXiang, kSiXiang[month].contains(st));
-  on(Spirit::ShiDe, br == kShiDe[month]);
-  on(Spirit::WangRi, br == kWangRi[month]);
-  on(Spirit::GuanRi, br == kGuanRi[month]);
-  on(Spirit::ShouRi, br == kShouRi[month]);
-  on(Spirit::XiangRi, br == kXiangRi[month]);
-  on(Spirit::MinRi, br == kMinRi[month]);
-  on(Spirit::SiJi, br == kSiJi[month]);
-  on(Spirit::JiuKong, br == kJiuKong[month]);
-  on(Spirit::WuMu, kWuMu[month].contains(d));
-  on(Spirit::SiHao, kSiHao[month].contains(d));
-  on(Spirit::SiFei, kSiFei[month].contains(d));
-  on(Spirit::SiJiAvoid, kSiJiAvoid[month].contains(d));
-  on(Spirit::SiQiong, kSiQiong[month].contains(d));
-  on(kSeasonBeast[month], kSiJiAvoid[month].contains(d) || kSiQiong[month].contains(d));
-  on(Spirit::JiuKan, br == kJiuKan[month]);
-  on(Spirit::WuXu, kWuXu[month].contains(br));
-  on(Spirit::BaFeng, kBaFeng[month].contains(d));
-  on(Spirit::ChuShuiLong, kChuShuiLong.contains(d));
-  on(Spirit::BaZhuan, kBaZhuan.contains(d));
-  on(Spirit::ChongRi, kChongRi.contains(br));
-  on(Spirit::WuHe, kWuHe.contains(br));
-  on(Spirit::WuLi, kWuLi.contains(br));
-  on(Spirit::JieShen, br == kJieShen[month]);
-  on(Spirit::FuRi, st == kFuRi[month]);
-  on(Spirit::MingFei, kMingFei.contains(d));
-  on(Spirit::MingFeiDui, kMingFeiDui.contains(d));
+  for (const Placement& row : kPlacements)
+    if (row.days[month].contains(d)) s.insert(row.spirit);
+  // 卷五 宝义制专伐, by the phases of the day's stem and branch.
   s.insert(relationDay(d));
-
-  // 卷六
-  on(Spirit::SanHe, kSanHe[month].contains(br));
-  on(Spirit::LinRi, br == kLinRi[month]);
-  on(Spirit::YiMa, br == kYiMa[month]);
-  on(Spirit::JieSha, br == kJieSha[month]);
-  on(Spirit::ZaiSha, br == kZaiSha[month]);
-  on(Spirit::YueSha, br == kYueSha[month]);
-  on(Spirit::YueXing, br == kYueXing[month]);
-  on(Spirit::YueHai, br == kYueHai[month]);
-  on(Spirit::DaShi, br == kDaShi[month]);
-  on(Spirit::YouHuo, br == kYouHuo[month]);
-  on(Spirit::TianLi, br == kTianLi[month]);
-  on(Spirit::LiuHe, br == kLiuHe[month]);
-  on(Spirit::BingJi, kBingJiFirst[month].stepsTo(br) < 4);
-  on(Spirit::WuFu, br == kWuFu[month]);
-  on(Spirit::TianCang, br == kTianCang[month]);
-  on(Spirit::TianZei, br == kTianZei[month]);
-  on(Spirit::YaoAn, br == kYaoAn[month]);
-  on(Spirit::YuYu, br == kYuYu[month]);
-  on(Spirit::JinTang, br == kJinTang[month]);
-  on(Spirit::JingAn, br == kJingAn[month]);
-  on(Spirit::PuHu, br == kPuHu[month]);
-  on(Spirit::FuSheng, br == kFuSheng[month]);
-  on(Spirit::ShengXin, br == kShengXin[month]);
-  on(Spirit::YiHou, br == kYiHou[month]);
-  on(Spirit::XuShi, br == kXuShi[month]);
-  on(Spirit::YangDe, br == kYangDe[month]);
-  on(Spirit::YinDe, br == kYinDe[month]);
-  on(Spirit::TianMa, br == kTianMa[month]);
-  on(Spirit::BingJin, br == kBingJin[month]);
-  on(Spirit::DiNang, kDiNang[month].contains(d));
-  on(Spirit::TuFuTally, br == kTuFuTally[month]);
-  on(Spirit::DaSha, br == kDaSha[month]);
-  on(Spirit::GuiJi, br == kGuiJi[month]);
-  on(Spirit::WangWang, br == kWangWang[month]);
-
-  // 卷四
-  s.insert(kOfficers[static_cast<std::size_t>(month.stepsTo(br))]);
-  // 天狗: 申月满日 (戌) alone.
-  on(Spirit::TianGou, month == Branch::named("申") && br == Branch::named("戌"));
-  on(Spirit::YueYan, br == kYueYan[month]);
-  on(Spirit::YanDui, br == kYueYan[month].opposite());
-  on(Spirit::BuJiang, kBuJiang[month].contains(d));
-  const int monthNumber = static_cast<int>(monthOfYear(month)) + 1;
-  for (const MeetingRule& rule : kMeetings)
-    for (int i = 0; i < rule.count; ++i) {
-      const MonthDay& md = rule.days[static_cast<std::size_t>(i)];
-      if (md.month == monthNumber && md.day == d) s.insert(rule.spirit);
-    }
-  on(Spirit::YangCuo, kYangCuo[month].contains(d));
-  on(Spirit::YinCuo, kYinCuo[month].contains(d));
-  on(Spirit::YinYangJuCuo, kYinYangJuCuo[month].contains(d));
-
-  // 卷七
-  s.insert(kRoadSpirits[static_cast<std::size_t>(kQingLongStart[month].stepsTo(br))]);
-
-  // 同位异名
+  // 卷四 建除: the officer of the day, counted from the month's branch.
+  s.insert(kOfficers[static_cast<std::size_t>(month.stepsTo(d.branch()))]);
+  // 卷七 黄道黑道: the road spirit of the day, counted from the month's 青龙.
+  s.insert(kRoadSpirits[static_cast<std::size_t>(kQingLongStart[month].stepsTo(d.branch()))]);
+  // 同位异名: the other names of every position placed.
   addOtherNames(month, s);
   return s;
 }

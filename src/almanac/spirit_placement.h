@@ -463,6 +463,12 @@ class SpiritSet {
   std::array<std::uint64_t, kWords> words_{};
 };
 
+// A 卷 of 钦定协纪辨方书, by its number: where a rule of placement or a row of
+// 同位异名 stands (卷四 义例二 … 卷七 义例五, 卷九 立成, 卷十 宜忌).
+// clang-format off
+enum class Volume : std::uint8_t { one = 1, two, three, four, five, six, seven, eight, nine, ten, eleven };
+// clang-format on
+
 // 同位异名: the other names of one position. Wherever the head of a row is
 // placed, its other names are placed with it; some only in 阳 months (子寅辰午申
 // 戌) or only in 阴 months. 天狗 (满日 in the 申 month alone) is placed apart.
@@ -471,36 +477,36 @@ struct SamePosition {
   SpiritSet others;        // in every month
   SpiritSet inYangMonths;  // in 阳 months only
   SpiritSet inYinMonths;   // in 阴 months only
-  std::string_view where;  // the 卷 that names them
+  Volume where;            // the 卷 that names them
 };
 
 // clang-format off
 inline constexpr auto kSamePosition = std::to_array<SamePosition>({
     // 卷四 建除同位异名 (枝德 and 官符 the book drops)
-    {Spirit::Jian,   {Spirit::YueJian, Spirit::XiaoShi, Spirit::TuFu, Spirit::BingFu}, {}, {}, "卷四"},
-    {Spirit::Chu,    {Spirit::JiQi, Spirit::BingBao},   {}, {}, "卷四"},
-    {Spirit::Man,    {Spirit::TianWu, Spirit::FuDe},    {}, {}, "卷四"},
-    {Spirit::Ping,   {Spirit::SiShen}, {Spirit::TianGang}, {Spirit::HeKui}, "卷四"},
-    {Spirit::Ding,   {Spirit::ShiYin, Spirit::SiQi},    {}, {}, "卷四"},
-    {Spirit::Zhi,    {Spirit::XiaoHao},                 {}, {}, "卷四"},
-    {Spirit::Po,     {Spirit::YuePo, Spirit::DaHao},    {}, {}, "卷四"},
-    {Spirit::Cheng,  {Spirit::TianXi, Spirit::TianYi},  {}, {}, "卷四"},
-    {Spirit::Shou,   {},               {Spirit::HeKui},    {Spirit::TianGang}, "卷四"},
-    {Spirit::Kai,    {Spirit::ShiYang, Spirit::ShengQi}, {}, {}, "卷四"},
-    {Spirit::Bi,     {Spirit::XueZhi},                  {}, {}, "卷四"},
+    {Spirit::Jian,   {Spirit::YueJian, Spirit::XiaoShi, Spirit::TuFu, Spirit::BingFu}, {}, {}, Volume::four},
+    {Spirit::Chu,    {Spirit::JiQi, Spirit::BingBao},   {}, {}, Volume::four},
+    {Spirit::Man,    {Spirit::TianWu, Spirit::FuDe},    {}, {}, Volume::four},
+    {Spirit::Ping,   {Spirit::SiShen}, {Spirit::TianGang}, {Spirit::HeKui}, Volume::four},
+    {Spirit::Ding,   {Spirit::ShiYin, Spirit::SiQi},    {}, {}, Volume::four},
+    {Spirit::Zhi,    {Spirit::XiaoHao},                 {}, {}, Volume::four},
+    {Spirit::Po,     {Spirit::YuePo, Spirit::DaHao},    {}, {}, Volume::four},
+    {Spirit::Cheng,  {Spirit::TianXi, Spirit::TianYi},  {}, {}, Volume::four},
+    {Spirit::Shou,   {},               {Spirit::HeKui},    {Spirit::TianGang}, Volume::four},
+    {Spirit::Kai,    {Spirit::ShiYang, Spirit::ShengQi}, {}, {}, Volume::four},
+    {Spirit::Bi,     {Spirit::XueZhi},                  {}, {}, Volume::four},
     // 卷四 月厌 (地火), 厌对 (招摇, 六仪)
-    {Spirit::YueYan, {Spirit::DiHuo},                   {}, {}, "卷四"},
-    {Spirit::YanDui, {Spirit::ZhaoYao, Spirit::LiuYi},  {}, {}, "卷四"},
+    {Spirit::YueYan, {Spirit::DiHuo},                   {}, {}, Volume::four},
+    {Spirit::YanDui, {Spirit::ZhaoYao, Spirit::LiuYi},  {}, {}, Volume::four},
     // 卷五 九坎 九焦, 五离 除神
-    {Spirit::JiuKan, {Spirit::JiuJiao},                 {}, {}, "卷五"},
-    {Spirit::WuLi,   {Spirit::ChuShen},                 {}, {}, "卷五"},
+    {Spirit::JiuKan, {Spirit::JiuJiao},                 {}, {}, Volume::five},
+    {Spirit::WuLi,   {Spirit::ChuShen},                 {}, {}, Volume::five},
     // 卷六 驿马 (天后), 灾煞 (天火), 月煞 (月虚), 大时 (大败 咸池), 天吏 (致死), 续世 (血忌)
-    {Spirit::YiMa,   {Spirit::TianHou},                 {}, {}, "卷六"},
-    {Spirit::ZaiSha, {Spirit::TianHuo},                 {}, {}, "卷六"},
-    {Spirit::YueSha, {Spirit::YueXu},                   {}, {}, "卷六"},
-    {Spirit::DaShi,  {Spirit::DaBai, Spirit::XianChi},  {}, {}, "卷六"},
-    {Spirit::TianLi, {Spirit::ZhiSi},                   {}, {}, "卷六"},
-    {Spirit::XuShi,  {Spirit::XueJi},                   {}, {}, "卷六"},
+    {Spirit::YiMa,   {Spirit::TianHou},                 {}, {}, Volume::six},
+    {Spirit::ZaiSha, {Spirit::TianHuo},                 {}, {}, Volume::six},
+    {Spirit::YueSha, {Spirit::YueXu},                   {}, {}, Volume::six},
+    {Spirit::DaShi,  {Spirit::DaBai, Spirit::XianChi},  {}, {}, Volume::six},
+    {Spirit::TianLi, {Spirit::ZhiSi},                   {}, {}, Volume::six},
+    {Spirit::XuShi,  {Spirit::XueJi},                   {}, {}, Volume::six},
 });
 // clang-format on
 
