@@ -599,22 +599,48 @@ struct Heading {
   Side side;
   Spirit head;
   SpiritSet names;       // side by side, the head among them
-  SpiritSet otherNames;  // in parentheses
+  SpiritSet otherNames;  // in parentheses: those of 同位异名 and those placed apart
   SpiritSet also;        // the name given `alsoAffairs` alone
   ActivitySet alsoAffairs;
 };
+
+// The other names 同位异名 (kSamePosition) gives the names of a heading, of the
+// nature of its side: the 宜 entry 建日 speaks for 兵福, the 忌 entry 月建 for 小时
+// and 土府.
+constexpr SpiritSet samePositionOthersOf(const SpiritSet& names, Side side) {
+  const Nature nature = side == Side::favours ? Nature::auspicious : Nature::inauspicious;
+  SpiritSet out;
+  names.forEach([&](Spirit n) {
+    samePositionOthers(n).forEach([&](Spirit o) {
+      if (infoOf(o).nature == nature && !names.contains(o)) out.insert(o);
+    });
+  });
+  return out;
+}
+
+// What 卷十 prints in a heading's parentheses is what 同位异名 gives its names, and
+// besides that only names placed apart (满日's 天狗, 四忌四穷's 八龙七鸟九虎六蛇).
+static_assert([] {
+  for (const book::HeadingText& h : book::kHeadings)
+    if ((spiritsIn(h.otherNames) & kNamedInSamePosition) !=
+        samePositionOthersOf(spiritsIn(h.names), h.side))
+      return false;
+  return true;
+}());
 
 inline constexpr auto kHeadings = [] {
   std::array<Heading, book::kHeadings.size()> out{};
   for (std::size_t i = 0; i < out.size(); ++i) {
     const book::HeadingText& h = book::kHeadings[i];
-    out[i] = {h.leaf,
-              h.side,
-              book::firstSpiritIn(h.names),
-              spiritsIn(h.names),
-              spiritsIn(h.otherNames),
-              spiritsIn(h.alsoName),
-              activitiesIn(h.alsoAffairs)};
+    const SpiritSet names = spiritsIn(h.names);
+    out[i] = {
+        h.leaf,
+        h.side,
+        book::firstSpiritIn(h.names),
+        names,
+        samePositionOthersOf(names, h.side) | (spiritsIn(h.otherNames) - kNamedInSamePosition),
+        spiritsIn(h.alsoName),
+        activitiesIn(h.alsoAffairs)};
   }
   return out;
 }();

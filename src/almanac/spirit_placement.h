@@ -443,6 +443,12 @@ class SpiritSet {
     for (std::size_t i = 0; i < kWords; ++i) r.words_[i] = words_[i] & o.words_[i];
     return r;
   }
+  // The members of this set that are not in `o`.
+  constexpr SpiritSet operator-(const SpiritSet& o) const {
+    SpiritSet r;
+    for (std::size_t i = 0; i < kWords; ++i) r.words_[i] = words_[i] & ~o.words_[i];
+    return r;
+  }
   friend constexpr bool operator==(const SpiritSet&, const SpiritSet&) = default;
 
   // Calls f(Spirit) for each member, in the order of `Spirit`.
@@ -523,6 +529,25 @@ static_assert([] {
   }
   return !always.meets(heads);
 }());
+
+// Every spirit kSamePosition names, as a head or as another name.
+inline constexpr SpiritSet kNamedInSamePosition = [] {
+  SpiritSet out;
+  for (const SamePosition& row : kSamePosition)
+    out = out | SpiritSet{row.head} | row.others | row.inYangMonths | row.inYinMonths;
+  return out;
+}();
+
+// The names that share the position of `name` in every month: the rest of its
+// row, less the row's head when `name` is one of the others (月建 and 月破 are
+// named apart from the 建 and 破 days whose positions they share).
+constexpr SpiritSet samePositionOthers(Spirit name) {
+  for (const SamePosition& row : kSamePosition) {
+    if (row.head == name) return row.others;
+    if (row.others.contains(name)) return row.others - SpiritSet{name};
+  }
+  return {};
+}
 
 // What the placement rules of a day look at. A distance to a term outside the
 // supported years is none (std::nullopt).
