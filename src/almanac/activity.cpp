@@ -409,8 +409,7 @@ void forbidOnEndingDays(Judging& g) {
 // 卷十 百忌日, by the day's stem and branch.
 void forbidHundredTabooDays(Judging& g) {
   const StemBranch day = g.context.day;
-  for (const DayTaboo& taboo : {kStemTaboos[static_cast<std::size_t>(day.stem().index())],
-                                kBranchTaboos[static_cast<std::size_t>(day.branch().index())]}) {
+  for (const DayTaboo& taboo : {kStemTaboos[day.stem()], kBranchTaboos[day.branch()]}) {
     if (!taboo.forbids.empty())
       g.j.verdicts.push_back(
           {"百忌日", Outcome::usual, Grade::none, taboo.forbids, {}, taboo.words});

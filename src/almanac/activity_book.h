@@ -699,18 +699,16 @@ constexpr DayTaboo dayTaboo(std::string_view words) {
   return {words, words.empty() ? ActivitySet{} : activitiesIn(words.substr(9))};
 }
 // 百忌日 by day stem: 甲日忌开仓库出货财 乙日忌栽种 丁日忌剃头 庚日忌经络 辛日忌酝酿 壬日忌开渠.
-inline constexpr std::array<DayTaboo, 10> kStemTaboos{{
+inline constexpr auto kStemTaboos = byCycle<Stem>({
     dayTaboo("甲日忌开仓库出货财"), dayTaboo("乙日忌栽种"), dayTaboo(""), dayTaboo("丁日忌剃头"),
     dayTaboo(""), dayTaboo(""), dayTaboo("庚日忌经络"), dayTaboo("辛日忌酝酿"),
-    dayTaboo("壬日忌开渠"), dayTaboo("")}};
-static_assert(kStemTaboos.size() == 10);
+    dayTaboo("壬日忌开渠"), dayTaboo("")});
 // 百忌日 by day branch: 丑日忌冠带 寅日忌祭祀 卯日忌穿井 巳日忌出行 午日忌苫盖
 // 未日忌求医疗病 申日忌安床 酉日忌宴会 亥日忌嫁娶.
-inline constexpr std::array<DayTaboo, 12> kBranchTaboos{{
+inline constexpr auto kBranchTaboos = byCycle<Branch>({
     dayTaboo(""), dayTaboo("丑日忌冠带"), dayTaboo("寅日忌祭祀"), dayTaboo("卯日忌穿井"),
     dayTaboo(""), dayTaboo("巳日忌出行"), dayTaboo("午日忌苫盖"), dayTaboo("未日忌求医疗病"),
-    dayTaboo("申日忌安床"), dayTaboo("酉日忌宴会"), dayTaboo(""), dayTaboo("亥日忌嫁娶")}};
-static_assert(kBranchTaboos.size() == 12);
+    dayTaboo("申日忌安床"), dayTaboo("酉日忌宴会"), dayTaboo(""), dayTaboo("亥日忌嫁娶")});
 
 // 铺注条例 吉凶相抵: an affair left unnoted carries the related ones with it
 // (凡吉凶相抵不注忌X亦不注忌Y).

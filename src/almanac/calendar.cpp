@@ -53,8 +53,8 @@ struct Month {
 };
 
 struct Tables {
-  // terms[year - kTableFirstYear][term index]
-  std::vector<std::array<Day, 24>> terms;
+  // terms[year - kTableFirstYear][term]
+  std::vector<ByCycle<SolarTerm, Day>> terms;
   std::vector<TermDay> termDays;        // every term in order
   std::vector<TermDay> sectionalTerms;  // the 节 in order
   std::vector<Month> months;            // in order; the last only closes the one before
@@ -80,23 +80,24 @@ std::vector<Day> newMoonDays(Day from, Day to) {
 Tables build() {
   Tables tables;
   for (int year = kTableFirstYear; year <= kTableLastYear; ++year) {
-    std::array<Day, 24> days{};
-    for (int k = 0; k < 24; ++k) {
-      days[static_cast<std::size_t>(k)] = chinaCivilDay(solarTermInstant(year, SolarTerm(k)));
+    ByCycle<SolarTerm, Day> days{};
+    for (int k = 0; k < SolarTerm::kSize; ++k) {
+      days[SolarTerm(k)] = chinaCivilDay(solarTermInstant(year, SolarTerm(k)));
     }
     for (const OfficialTermDay& fix : kOfficialTermDays) {
-      if (fix.year == year) days[static_cast<std::size_t>(fix.term.index())] = fix.day;
+      if (fix.year == year) days[fix.term] = fix.day;
     }
     tables.terms.push_back(days);
-    for (int k = 0; k < 24; ++k) {
-      TermDay td{SolarTerm(k), days[static_cast<std::size_t>(k)]};
+    for (int k = 0; k < SolarTerm::kSize; ++k) {
+      TermDay td{SolarTerm(k), days[SolarTerm(k)]};
       tables.termDays.push_back(td);
       if (td.term.sectional()) tables.sectionalTerms.push_back(td);
     }
   }
 
   auto winterSolstice = [&](int year) {
-    return tables.terms[static_cast<std::size_t>(year - kTableFirstYear)][23];
+    return tables
+        .terms[static_cast<std::size_t>(year - kTableFirstYear)][SolarTerm::winterSolstice()];
   };
   const std::vector<Day> starts =
       newMoonDays(winterSolstice(kTableFirstYear) - std::chrono::days{40},
@@ -178,8 +179,7 @@ Day termDay(int year, SolarTerm term) {
     throw std::out_of_range("termDay: year " + std::to_string(year) + " is outside " +
                             std::to_string(kFirstYear) + "–" + std::to_string(kLastYear));
   }
-  return tables().terms[static_cast<std::size_t>(year - kTableFirstYear)]
-                       [static_cast<std::size_t>(term.index())];
+  return tables().terms[static_cast<std::size_t>(year - kTableFirstYear)][term];
 }
 
 LunarDate lunarDate(Day day) {

@@ -225,6 +225,24 @@ constexpr auto branchSequence(const char (&text)[L]) {
   return sequenceOf<Branch>(text);
 }
 
+// A table with one entry for every value of a cycle, read by that value:
+// ByCycle<Branch, Element> holds the phase of each branch.
+template <class C, class T>
+struct ByCycle {
+  std::array<T, C::kSize> entries;
+  constexpr const T& operator[](C c) const { return entries[static_cast<std::size_t>(c.index())]; }
+  constexpr T& operator[](C c) { return entries[static_cast<std::size_t>(c.index())]; }
+};
+// A ByCycle written out in the cycle's order; fewer or more entries than the
+// cycle has values stop the build: byCycle<Stem>({…ten entries…}).
+template <class C, class T, std::size_t N>
+constexpr ByCycle<C, T> byCycle(const T (&entries)[N]) {
+  static_assert(N == C::kSize, "one entry for every value of the cycle");
+  ByCycle<C, T> out{};
+  for (std::size_t i = 0; i < N; ++i) out.entries[i] = entries[i];
+  return out;
+}
+
 // The months of the almanac from 正月 (寅) to 十二月 (丑), and the seasons 春 夏
 // 秋 冬 they make three by three: the order of the book's month and season tables.
 constexpr std::size_t monthOfYear(Branch month) {

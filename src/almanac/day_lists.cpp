@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "almanac/activity_judge.h"
@@ -42,10 +43,11 @@ DayLists dayLists(Day day) {
   const DayFacts facts = factsOf(day);
   const DayContext context = contextOf(day, facts);
   const auto spirits = context.spirits.words();
-  thread_local std::vector<std::vector<Judged>> cells(12 * 60 * 2);
+  // By month branch, day stem-branch, and whether the month's principal term has come.
+  using Cells = ByCycle<Branch, ByCycle<StemBranch, std::array<std::vector<Judged>, 2>>>;
+  thread_local const std::unique_ptr<Cells> cells = std::make_unique<Cells>();
   std::vector<Judged>& cell =
-      cells[static_cast<std::size_t>((context.month.index() * 60 + context.day.index()) * 2 +
-                                     (context.afterPrincipalTerm ? 1 : 0))];
+      (*cells)[context.month][context.day][context.afterPrincipalTerm ? 1 : 0];
   for (const Judged& known : cell)
     if (known.spirits == spirits) return known.lists;
   const Judgement j = judgeDay(context);

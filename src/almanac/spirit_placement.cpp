@@ -483,14 +483,14 @@ static_assert([] {
 
 // 卷五 宝义制专伐: 干生支 宝, 支生干 义, 干克支 制, 支克干 伐, 干支同类 专.
 // The phase of each branch: 子水 丑土 寅木 卯木 辰土 巳火 午火 未土 申金 酉金 戌土 亥水.
-constexpr std::array<Element, 12> kBranchElement{
-    Element::water(), Element::earth(), Element::wood(),  Element::wood(),
-    Element::earth(), Element::fire(),  Element::fire(),  Element::earth(),
-    Element::metal(), Element::metal(), Element::earth(), Element::water()};
+constexpr auto kBranchElement =
+    byCycle<Branch>({Element::water(), Element::earth(), Element::wood(), Element::wood(),
+                     Element::earth(), Element::fire(), Element::fire(), Element::earth(),
+                     Element::metal(), Element::metal(), Element::earth(), Element::water()});
 
 Spirit relationDay(StemBranch d) {
   const Element s = d.stem().element();
-  const Element b = kBranchElement[std::size_t(d.branch().index())];
+  const Element b = kBranchElement[d.branch()];
   if (s == b) return Spirit::ZhuanDay;
   if (s.next() == b) return Spirit::BaoDay;
   if (b.next() == s) return Spirit::YiDay;
@@ -527,14 +527,13 @@ SpiritSet monthDaySpirits(Branch month, StemBranch d) {
   return s;
 }
 
-// The 12 × 60 grid, by month branch index and day stem-branch index.
+// The 12 × 60 grid, by month branch and day stem-branch.
 struct Grid {
-  std::array<std::array<SpiritSet, 60>, 12> cells;
+  ByCycle<Branch, ByCycle<StemBranch, SpiritSet>> cells;
   Grid() {
-    for (int b = 0; b < 12; ++b)
-      for (int d = 0; d < 60; ++d)
-        cells[static_cast<std::size_t>(b)][static_cast<std::size_t>(d)] =
-            monthDaySpirits(Branch(b), StemBranch(d));
+    for (int b = 0; b < Branch::kSize; ++b)
+      for (int d = 0; d < StemBranch::kSize; ++d)
+        cells[Branch(b)][StemBranch(d)] = monthDaySpirits(Branch(b), StemBranch(d));
   }
 };
 
@@ -581,8 +580,7 @@ DayFacts factsOf(Day day) {
 }
 
 SpiritSet spiritsOn(const DayFacts& f) {
-  SpiritSet s = grid().cells[static_cast<std::size_t>(f.month.index())]
-                            [static_cast<std::size_t>(f.day.index())];
+  SpiritSet s = grid().cells[f.month][f.day];
   const Branch br = f.day.branch();
   // 卷五 母仓 土王后巳午, and 卷一 土王用事: the eighteen days before each 四立.
   if (f.daysToSeasonStart && *f.daysToSeasonStart >= 1 && *f.daysToSeasonStart <= kEarthRuleDays) {
