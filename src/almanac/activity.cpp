@@ -43,15 +43,12 @@ using S = Spirit;
 
 constexpr std::size_t idx(Spirit s) { return static_cast<std::size_t>(s); }
 
-// The 忌 heading of 卷十 that names each spirit, as an index into kHeadings (-1: none).
+// The 忌 heading of 卷十 that names each spirit (none: null).
 constexpr auto kHeadingOf = [] {
-  std::array<int, kSpiritCount> out{};
-  out.fill(-1);
-  for (std::size_t i = 0; i < kHeadings.size(); ++i) {
-    if (kHeadings[i].side != Side::forbids) continue;
-    (kHeadings[i].names | kHeadings[i].otherNames).forEach([&](Spirit s) {
-      out[idx(s)] = static_cast<int>(i);
-    });
+  std::array<const Heading*, kSpiritCount> out{};
+  for (const Heading& h : kHeadings) {
+    if (h.side != Side::forbids) continue;
+    (h.names | h.otherNames).forEach([&](Spirit s) { out[idx(s)] = &h; });
   }
   return out;
 }();
@@ -72,9 +69,8 @@ constexpr auto kRuledBy = [] {
   std::array<Spirit, kSpiritCount> out{};
   for (std::size_t s = 0; s < kSpiritCount; ++s) {
     out[s] = static_cast<Spirit>(s);
-    const int h = kHeadingOf[s];
-    if (h >= 0 && !hasOwnClause(static_cast<Spirit>(s)))
-      out[s] = kHeadings[static_cast<std::size_t>(h)].head;
+    const Heading* h = kHeadingOf[s];
+    if (h != nullptr && !hasOwnClause(static_cast<Spirit>(s))) out[s] = h->head;
   }
   return out;
 }();
@@ -94,9 +90,8 @@ constexpr auto kForbiddenBy = [] {
   std::array<ActivitySet, kSpiritCount> out{};
   for (std::size_t s = 0; s < kSpiritCount; ++s) {
     out[s] = listedAgainst(static_cast<Spirit>(s));
-    const int h = kHeadingOf[s];
-    if (h < 0 || kRuledBy[s] != kHeadings[static_cast<std::size_t>(h)].head) continue;
-    const Heading& heading = kHeadings[static_cast<std::size_t>(h)];
+    if (kHeadingOf[s] == nullptr || kRuledBy[s] != kHeadingOf[s]->head) continue;
+    const Heading& heading = *kHeadingOf[s];
     (heading.names | heading.otherNames).forEach([&](Spirit m) {
       if (kRuledBy[idx(m)] != heading.head) return;
       const bool alone = heading.also.contains(m) && !heading.also.contains(static_cast<Spirit>(s));
