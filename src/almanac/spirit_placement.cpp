@@ -9,6 +9,11 @@
 // 十二月 (丑) (ByMonth); season tables run 春 夏 秋 冬 (BySeason). Stems,
 // branches and pillars are spelled in characters and read at compile time by
 // the readers of cycle.h, so a misspelt or impossible entry stops the build.
+// Below the tables, kPlacements reads like the book's 义例: one row a spirit,
+// the 卷 that gives its rule, and what the rule matches (the day's stem,
+// branch or pillar in a month or season table, or a set of fixed days). The
+// few rules that count along a cycle (建除, 黄道黑道, 宝义制专伐) and 同位异名
+// follow the rows.
 #include "almanac/spirit_placement.h"
 
 #include <chrono>
