@@ -191,6 +191,10 @@ class CycleSet {
   constexpr void insert(C c) { bits_ |= std::uint64_t{1} << c.index(); }
   constexpr bool contains(C c) const { return ((bits_ >> c.index()) & 1U) != 0; }
   constexpr bool empty() const { return bits_ == 0; }
+  friend constexpr CycleSet operator|(CycleSet a, CycleSet b) {
+    a.bits_ |= b.bits_;
+    return a;
+  }
   friend constexpr bool operator==(CycleSet, CycleSet) = default;
 
  private:
@@ -245,12 +249,13 @@ constexpr ByCycle<C, T> byCycle(const T (&entries)[N]) {
 
 // The months of the almanac from 正月 (寅) to 十二月 (丑), and the seasons 春 夏
 // 秋 冬 they make three by three: the order of the book's month and season tables.
+inline constexpr Branch kFirstMonth = Branch::named("寅");
 constexpr std::size_t monthOfYear(Branch month) {
-  return static_cast<std::size_t>(Branch::named("寅").stepsTo(month));
+  return static_cast<std::size_t>(kFirstMonth.stepsTo(month));
 }
 constexpr std::size_t seasonOf(Branch month) { return monthOfYear(month) / 3; }
 // The branch of the month the book numbers `number` (正月 = 1 寅 … 十二月 = 12 丑).
-constexpr Branch monthNumbered(int number) { return Branch::named("寅").next(number - 1); }
+constexpr Branch monthNumbered(int number) { return kFirstMonth.next(number - 1); }
 
 // A table of twelve entries from 正月 to 十二月, read by the month's branch.
 template <class T>

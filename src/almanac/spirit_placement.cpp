@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "almanac/pillars.h"
 
@@ -302,23 +303,31 @@ constexpr auto entryFor(const Table& table, Branch month) {
   else
     return table;
 }
-// Whether an entry (one value, or a set of values) holds `v`.
-template <class C>
-constexpr bool holds(C entry, C v) {
-  return entry == v;
+// Adds to `days` the days of one stem, one branch or one pillar, or of every
+// member of a set of them.
+constexpr void addDaysOf(Stem s, PillarSet& days) {
+  for (int i = s.index(); i < StemBranch::kSize; i += Stem::kSize) days.insert(StemBranch(i));
 }
+constexpr void addDaysOf(Branch b, PillarSet& days) {
+  for (int i = b.index(); i < StemBranch::kSize; i += Branch::kSize) days.insert(StemBranch(i));
+}
+constexpr void addDaysOf(StemBranch d, PillarSet& days) { days.insert(d); }
+constexpr void addDaysOf(PillarSet set, PillarSet& days) { days = days | set; }
 template <class C>
-constexpr bool holds(const CycleSet<C>& entry, C v) {
-  return entry.contains(v);
+constexpr void addDaysOf(CycleSet<C> set, PillarSet& days) {
+  for (int c = 0; c < C::kSize; ++c)
+    if (set.contains(C(c))) addDaysOf(C(c), days);
 }
 
-// The days of each month on which match(month, day) holds.
-template <class Match>
-constexpr ByMonth<PillarSet> daysWhere(Match match) {
+// The days of each month that the month's entry of the table names, where the
+// entries are values of the cycle C or sets of them.
+template <class C, class Table>
+constexpr ByMonth<PillarSet> daysNamed(const Table& table) {
+  using Entry = std::remove_cvref_t<decltype(entryFor(table, Branch{}))>;
+  static_assert(std::is_same_v<Entry, C> || std::is_same_v<Entry, CycleSet<C>>,
+                "the table names values of another cycle");
   ByMonth<PillarSet> out{};
-  for (int m = 0; m < Branch::kSize; ++m)
-    for (int d = 0; d < StemBranch::kSize; ++d)
-      if (match(Branch(m), StemBranch(d))) out[Branch(m)].insert(StemBranch(d));
+  for (int m = 0; m < Branch::kSize; ++m) addDaysOf(entryFor(table, Branch(m)), out[Branch(m)]);
   return out;
 }
 // The days whose stem, branch or pillar the table names: a month table (ByMonth,
@@ -326,15 +335,15 @@ constexpr ByMonth<PillarSet> daysWhere(Match match) {
 // (branchesIn, pillarsIn).
 template <class Table>
 constexpr ByMonth<PillarSet> onStem(const Table& table) {
-  return daysWhere([&](Branch m, StemBranch d) { return holds(entryFor(table, m), d.stem()); });
+  return daysNamed<Stem>(table);
 }
 template <class Table>
 constexpr ByMonth<PillarSet> onBranch(const Table& table) {
-  return daysWhere([&](Branch m, StemBranch d) { return holds(entryFor(table, m), d.branch()); });
+  return daysNamed<Branch>(table);
 }
 template <class Table>
 constexpr ByMonth<PillarSet> onPillar(const Table& table) {
-  return daysWhere([&](Branch m, StemBranch d) { return holds(entryFor(table, m), d); });
+  return daysNamed<StemBranch>(table);
 }
 
 // One day of one month, as 卷十 月厌 lists them: (month number 1–12, stem-branch).
