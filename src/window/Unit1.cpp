@@ -1,5 +1,8 @@
 #include "window/Unit1.h"
 
+#include <stdexcept>
+#include <string_view>
+
 #include "links/publisher_links.h"
 #include "platform/ui/application.h"
 #include "window/Form1Layout.h"
@@ -105,21 +108,37 @@ void TForm1::WireEvents() {
   OnClose([this](TObject* sender, TCloseAction& action) { FormClose(sender, action); });
 }
 
-mirvel::platform::TEdit* TForm1::ResultBox(Column column) const {
-  switch (column) {
-    case Column::gn: return Editgn;
-    case Column::nn: return Editnn;
-    case Column::wuhang: return Editwuxing;
-    case Column::cong: return Editcong;
-    case Column::tszf: return Edittszf;
-    case Column::suici: return Editsuici;
-    case Column::pzbj: return Editpzbj;
-    case Column::xsyq: return Editxsyj;
-    case Column::jsyq: return Editjsyq;
-    case Column::yi: return Edityi;
-    case Column::ji: return Editji;
+namespace {
+
+// The result box of a column is the box named by the label that reads the
+// column's caption and a colon ("公历：" stands before Editgn).
+constexpr std::string_view ResultBoxName(Column column) {
+  constexpr std::string_view kColon = "：";
+  const std::string_view caption = mirvel::almanac::labelOf(column);
+  for (const auto& row : mirvel::window::kForm1Layout)
+    if (row.Kind == TControlKind::Label && row.Caption.size() == caption.size() + kColon.size() &&
+        row.Caption.starts_with(caption) && row.Caption.ends_with(kColon))
+      return row.Names;
+  throw std::logic_error("no label of the window reads the column's caption");
+}
+
+// Every column has a box of its own, and it is an edit box of the layout.
+static_assert([] {
+  for (const auto& a : mirvel::almanac::kColumns) {
+    bool isEdit = false;
+    for (const auto& row : mirvel::window::kForm1Layout)
+      if (row.Name == ResultBoxName(a.column)) isEdit = row.Kind == TControlKind::Edit;
+    if (!isEdit) return false;
+    for (const auto& b : mirvel::almanac::kColumns)
+      if (a.column != b.column && ResultBoxName(a.column) == ResultBoxName(b.column)) return false;
   }
-  return nullptr;
+  return true;
+}());
+
+}  // namespace
+
+mirvel::platform::TEdit* TForm1::ResultBox(Column column) const {
+  return &Find<mirvel::platform::TEdit>(ResultBoxName(column));
 }
 
 void TForm1::ShowText(Column column, const std::string& text) { ResultBox(column)->SetText(text); }
