@@ -142,24 +142,24 @@ constexpr SpiritSet kGoneAway{Spirit::WangWang, Spirit::QiWangWang};
 constexpr SpiritSet kThinYears{Spirit::SuiBo, Spirit::ZhuZhen};
 
 // For every spirit, where its rules of 卷十 are: the exceptions (in the
-// book's order, as indices) and its standing (none: null). Every member's
+// book's order) and its standing (none: null). Every member's
 // "none" is its zero, so the table holds whether or not a compiler keeps the
 // members' default initializers in a table built by a constexpr lambda (GCC
 // 12 at -O2 stored a default of -1 as zero here).
 struct SpiritRules {
-  std::array<std::int8_t, 12> meetings{};
-  int meetingCount = 0;
+  std::array<const Meeting*, 12> meetings{};
+  std::size_t meetingCount = 0;
   const Standing* standing = nullptr;
   bool matters = false;  // forbids anything or has a rule at all
 };
 
 constexpr auto kRulesOf = [] {
   std::array<SpiritRules, kSpiritCount> out{};
-  for (std::size_t i = 0; i < kMeetingRules.size(); ++i) {
-    SpiritRules& r = out[idx(kMeetingRules[i].bad)];
-    if (r.meetingCount == static_cast<int>(r.meetings.size()))
+  for (const Meeting& m : kMeetingRules) {
+    SpiritRules& r = out[idx(m.bad)];
+    if (r.meetingCount == r.meetings.size())
       throw std::length_error("too many exceptions for one spirit");
-    r.meetings[static_cast<std::size_t>(r.meetingCount++)] = static_cast<std::int8_t>(i);
+    r.meetings[r.meetingCount++] = &m;
     r.matters = true;
   }
   for (std::size_t i = 0; i < kStandingRules.size(); ++i) {
@@ -178,9 +178,8 @@ constexpr auto kRulesOf = [] {
 // The first exception of 卷十 that fits the spirit on this day, if any.
 const Meeting* meetingFor(Spirit s, const SpiritSet& mask, Branch month) {
   const SpiritRules& r = kRulesOf[idx(s)];
-  for (int i = 0; i < r.meetingCount; ++i) {
-    const Meeting& m =
-        kMeetingRules[static_cast<std::size_t>(r.meetings[static_cast<std::size_t>(i)])];
+  for (std::size_t i = 0; i < r.meetingCount; ++i) {
+    const Meeting& m = *r.meetings[i];
     if (((m.months >> month.index()) & 1U) && mask.holds(m.with)) return &m;
   }
   return nullptr;
