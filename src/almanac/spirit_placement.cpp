@@ -303,6 +303,7 @@ constexpr auto entryFor(const Table& table, Branch month) {
   else
     return table;
 }
+
 // Adds to `days` the days of one stem, one branch or one pillar, or of every
 // member of a set of them.
 constexpr void addDaysOf(Stem s, PillarSet& days) {
@@ -330,6 +331,7 @@ constexpr ByMonth<PillarSet> daysNamed(const Table& table) {
   for (int m = 0; m < Branch::kSize; ++m) addDaysOf(entryFor(table, Branch(m)), out[Branch(m)]);
   return out;
 }
+
 // The days whose stem, branch or pillar the table names: a month table (ByMonth,
 // monthTable), a season table (BySeason, seasonTable), or a set of fixed days
 // (branchesIn, pillarsIn).
