@@ -304,15 +304,14 @@ constexpr auto entryFor(const Table& table, Branch month) {
     return table;
 }
 
-// Adds to `days` the days of one stem, one branch or one pillar, or of every
-// member of a set of them.
+// Adds to `days` the days of one stem or one branch, or of every member of a
+// set of stems, branches or pillars.
 constexpr void addDaysOf(Stem s, PillarSet& days) {
   for (int i = s.index(); i < StemBranch::kSize; i += Stem::kSize) days.insert(StemBranch(i));
 }
 constexpr void addDaysOf(Branch b, PillarSet& days) {
   for (int i = b.index(); i < StemBranch::kSize; i += Branch::kSize) days.insert(StemBranch(i));
 }
-constexpr void addDaysOf(StemBranch d, PillarSet& days) { days.insert(d); }
 constexpr void addDaysOf(PillarSet set, PillarSet& days) { days = days | set; }
 template <class C>
 constexpr void addDaysOf(CycleSet<C> set, PillarSet& days) {
