@@ -408,6 +408,16 @@ std::string ControlWidget::Hint() const {
   return Utf8(text);
 }
 
+// The procedure `name` of the system DLL `dll` (loaded from the system
+// folder only, and kept loaded), or null when either is missing.
+template <typename Procedure>
+Procedure SystemProcedure(const wchar_t* dll, const char* name) {
+  const HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!module) return nullptr;
+  // Through void (*)(), the type that casts to any procedure's without a warning.
+  return reinterpret_cast<Procedure>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 // The panel: a raised edge around its controls, whose notices go to the form.
 LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -529,14 +539,24 @@ class Win32WidgetSet final : public TWidgetSet {
   }
 
   bool ShellOpen(TForm* owner, std::string_view address) override {
-    // The shell may hand the address to COM objects: the thread joins a
-    // single-threaded apartment at the first call, not at start-up.
-    static const bool comReady =
-        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    // shell32 and ole32 are loaded at the first call, not linked: at start-up
+    // they and the DLLs they bring (shlwapi, shcore, combase, rpcrt4) would
+    // be loaded and set up before the window shows, for links that are
+    // seldom followed. The shell may hand the address to COM objects, so the
+    // thread then joins a single-threaded apartment.
+    static const auto shellExecute =
+        SystemProcedure<decltype(&::ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    static const bool comReady = [] {
+      const auto coInitializeEx =
+          SystemProcedure<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+      return coInitializeEx &&
+             SUCCEEDED(coInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    }();
     static_cast<void>(comReady);
+    if (!shellExecute) return false;
     const HWND window = owner ? Handle(*owner) : nullptr;
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(window, nullptr, Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        shellExecute(window, nullptr, Wide(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
   }
 
