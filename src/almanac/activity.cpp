@@ -43,12 +43,15 @@ using S = Spirit;
 
 constexpr std::size_t idx(Spirit s) { return static_cast<std::size_t>(s); }
 
-// The 忌 heading of 卷十 that names each spirit (none: null).
+// The 忌 heading of 卷十 that names each spirit, as a place in kHeadings.
+// (A place, not a pointer: GCC does not fold a pointer into kHeadings
+// compared with null in a constant expression when sanitizers are on.)
 constexpr auto kHeadingOf = [] {
-  std::array<const Heading*, kSpiritCount> out{};
-  for (const Heading& h : kHeadings) {
+  std::array<std::optional<std::size_t>, kSpiritCount> out{};
+  for (std::size_t i = 0; i < kHeadings.size(); ++i) {
+    const Heading& h = kHeadings[i];
     if (h.side != Side::forbids) continue;
-    (h.names | h.otherNames).forEach([&](Spirit s) { out[idx(s)] = &h; });
+    (h.names | h.otherNames).forEach([&](Spirit s) { out[idx(s)] = i; });
   }
   return out;
 }();
@@ -69,8 +72,8 @@ constexpr auto kRuledBy = [] {
   std::array<Spirit, kSpiritCount> out{};
   for (std::size_t s = 0; s < kSpiritCount; ++s) {
     out[s] = static_cast<Spirit>(s);
-    const Heading* h = kHeadingOf[s];
-    if (h != nullptr && !hasOwnClause(static_cast<Spirit>(s))) out[s] = h->head;
+    if (kHeadingOf[s] && !hasOwnClause(static_cast<Spirit>(s)))
+      out[s] = kHeadings[*kHeadingOf[s]].head;
   }
   return out;
 }();
@@ -90,8 +93,8 @@ constexpr auto kForbiddenBy = [] {
   std::array<ActivitySet, kSpiritCount> out{};
   for (std::size_t s = 0; s < kSpiritCount; ++s) {
     out[s] = listedAgainst(static_cast<Spirit>(s));
-    if (kHeadingOf[s] == nullptr || kRuledBy[s] != kHeadingOf[s]->head) continue;
-    const Heading& heading = *kHeadingOf[s];
+    if (!kHeadingOf[s] || kRuledBy[s] != kHeadings[*kHeadingOf[s]].head) continue;
+    const Heading& heading = kHeadings[*kHeadingOf[s]];
     (heading.names | heading.otherNames).forEach([&](Spirit m) {
       if (kRuledBy[idx(m)] != heading.head) return;
       const bool alone = heading.also.contains(m) && !heading.also.contains(static_cast<Spirit>(s));
