@@ -128,7 +128,6 @@ constexpr std::array<YearlyTaboo, 2> kYearlyTaboos{{
     {Spirit::ChangXing, activitiesIn("进人口裁制经络开市立券交易纳财纳畜")},
     {Spirit::DuanXing, activitiesIn("进人口裁制经络开市立券交易纳财纳畜")},
 }};
-static_assert(kYearlyTaboos.size() == 2);
 
 // The affairs and spirits the write-up rules name, read once.
 constexpr ActivitySet kPrayers = activitiesIn("祈福求嗣");
@@ -244,7 +243,6 @@ constexpr std::array<FollowingAffairs, 2> kFollowingAffairs{{
     {Activity::seekTreatment, activitiesIn("疗目针刺")},
     {Activity::construction, activitiesIn("鼓铸苫盖")},
 }};
-static_assert(kFollowingAffairs.size() == 2);
 
 bool isVirtueDay(const SpiritSet& mask) { return mask.meets(kVirtueDays); }
 

@@ -750,7 +750,6 @@ inline constexpr std::array<FreeDay, 8> kFreeDays{{
     {Branch::named("亥"), StemBranch::named("甲子")},
     {Branch::named("丑"), StemBranch::named("甲子")},
 }};
-static_assert(kFreeDays.size() == 8);
 
 // clang-format on
 }  // namespace mirvel::almanac

@@ -53,7 +53,6 @@ constexpr Stem overcomeStem(Stem stem) {
 // 三合煞: 申子辰 煞南, 巳酉丑 煞东, 寅午戌 煞北, 亥卯未 煞西; indexed by branch mod 4.
 inline constexpr std::array<Direction, 4> kShaByTriad{Direction::south, Direction::east,
                                                       Direction::north, Direction::west};
-static_assert(kShaByTriad.size() == 4);
 
 constexpr Clash clashOf(StemBranch day) {
   return {StemBranch::of(overcomeStem(day.stem()), day.branch().opposite()),
